@@ -1,0 +1,44 @@
+#pragma once
+// Command-line entry points besides playing: each registers the flag that selects it
+// (`--prefs-dump`, `--reminders`, ...) from its own source file, so main() stays small.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zr {
+
+// Parsed command line: `--name value` pairs and bare `--flag`s, in order.
+class Options {
+public:
+    Options() = default;
+    Options(int argc, char** argv);
+    bool has(const std::string& flag) const;
+    std::optional<std::string> get(const std::string& flag) const;
+    std::string get(const std::string& flag, const std::string& fallback) const;
+    // Integer value; fallback when missing or not a number.
+    long long getInt(const std::string& flag, long long fallback) const;
+    const std::vector<std::string>& args() const { return args_; }
+    const std::string& program() const { return program_; }
+
+private:
+    std::string program_;
+    std::vector<std::string> args_;
+    std::map<std::string, std::string> values_;
+};
+
+struct AppCommand {
+    std::string flag;
+    std::string help;
+    std::function<int(const Options&)> run;
+};
+
+class AppCommands {
+public:
+    static bool Add(AppCommand command);
+    static const std::vector<AppCommand>& All();
+};
+
+}  // namespace zr

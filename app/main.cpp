@@ -1,0 +1,58 @@
+// The game's executable: sets up the data directory, logging and the random seed, then either
+// runs a command-line tool (see AppCommand.h) or plays the game.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/AppCommand.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Paths.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/time/Time.h"
+
+using namespace zr;
+
+namespace {
+
+void PrintHelp() {
+    std::printf(
+        "Zipline Rescue\n"
+        "usage: zipline [--headless] [--frames N] [--seed N] [--data-dir DIR]\n");
+    for (const auto& c : AppCommands::All()) std::printf("  %-24s %s\n", c.flag.c_str(), c.help.c_str());
+}
+
+int Play(const Options& opt) {
+    // The window and the screens arrive with the presentation layer; until then the frame loop
+    // runs headless on the virtual clock for the requested number of frames.
+    long long frames = opt.getInt("--frames", 180);
+    std::printf("zipline: no window yet; running %lld headless frames at 60 fps\n", frames);
+    FrameLoop::RunFrames(static_cast<int>(frames));
+    std::printf("zipline: ran %lld frames, %.2f s of game time\n", static_cast<long long>(Time::frameCount()),
+                Time::time());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt(argc, argv);
+    if (opt.has("--help") || opt.has("-h")) {
+        PrintHelp();
+        return 0;
+    }
+    if (auto dir = opt.get("--data-dir"); dir && !dir->empty()) {
+        Paths::SetDataDir(std::filesystem::absolute(*dir).string());
+    } else if (opt.has("--headless")) {
+        // Headless runs never touch the player's real data unless asked to.
+        Paths::SetDataDir(Paths::MakeTempDir("zipline-data"));
+    }
+    if (auto assets = opt.get("--assets"); assets && !assets->empty()) Paths::SetAssetsDir(*assets);
+    if (!Log::SetFile(Paths::Data("zipline.log"))) Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
+    if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
+
+    for (const auto& c : AppCommands::All())
+        if (opt.has(c.flag)) return c.run(opt);
+    return Play(opt);
+}

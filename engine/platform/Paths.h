@@ -1,0 +1,26 @@
+#pragma once
+// Where things live on disk: the per-user data directory (player data, logs) and the
+// read-only assets folder shipped with the game (prefabs, levels, art, language files).
+
+#include <string>
+
+namespace zr {
+
+class Paths {
+public:
+    // The data directory; created on first use. Defaults to the per-user folder SDL reports
+    // ("ZiplineRescue"), or the one set by SetDataDir (the --data-dir option).
+    static const std::string& DataDir();
+    static void SetDataDir(const std::string& dir);
+    // The assets folder: ZIPLINE_ASSETS if set, else "assets" next to the executable's source tree.
+    static const std::string& AssetsDir();
+    static void SetAssetsDir(const std::string& dir);
+    // AssetsDir() + "/" + relative.
+    static std::string Asset(const std::string& relative);
+    // DataDir() + "/" + relative.
+    static std::string Data(const std::string& relative);
+    // Creates a fresh empty directory under the system's temporary folder.
+    static std::string MakeTempDir(const std::string& prefix);
+};
+
+}  // namespace zr
