@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -179,27 +180,20 @@ Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitFo
     frame = Time::frameCount();
     return {false};
 }
-Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitUntil w) {
-    ClearCarry(*this);
-    if (w.predicate && w.predicate()) return {true};
-    wait = WaitKind::Until;
-    predicate = std::move(w.predicate);
-    return {false};
-}
-Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitWhile w) {
-    ClearCarry(*this);
-    if (!w.predicate || !w.predicate()) return {true};
-    wait = WaitKind::While;
-    predicate = std::move(w.predicate);
-    return {false};
-}
 Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitForEvent w) {
     ClearCarry(*this);
     wait = WaitKind::Event;
     eventSource = w.source;
-    eventName = std::move(w.name);
+    eventName = w.name;
     eventFired = false;
     return {false};
+}
+
+void Coroutine::promise_type::clearCarry() { ClearCarry(*this); }
+
+const std::string* InternEventName(const std::string& name) {
+    static std::unordered_set<std::string> names;
+    return &*names.insert(name).first;
 }
 
 bool Coroutine::promise_type::ChildAwaiter::await_ready() {
@@ -315,7 +309,7 @@ void Coroutines::RaiseEvent(const void* source, const std::string& name) {
         Coroutine::Handle leaf = Leaf(*e);
         if (!leaf) continue;
         auto& p = leaf.promise();
-        if (p.wait == Coroutine::WaitKind::Event && p.eventSource == source && p.eventName == name)
+        if (p.wait == Coroutine::WaitKind::Event && p.eventSource == source && p.eventName && *p.eventName == name)
             p.eventFired = true;
     }
 }
