@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         Paths::SetDataDir(Paths::MakeTempDir("zipline-data"));
     }
     if (auto assets = opt.get("--assets"); assets && !assets->empty()) Paths::SetAssetsDir(*assets);
-    if (!Log::SetFile(Paths::Data("zipline.log"))) Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
+    if (!Log::SetFile(Paths::Data("zipline.log")))
+        Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
     if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
 
     for (const auto& c : AppCommands::All())

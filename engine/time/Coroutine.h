@@ -178,6 +178,8 @@ public:
 };
 
 // The runner for the few sequences that must outlive their object.
-inline CoroutineHandle StartUnowned(Coroutine routine) { return Coroutines::Start(nullptr, std::move(routine)); }
+inline CoroutineHandle StartUnowned(Coroutine routine) {
+    return Coroutines::Start(nullptr, std::move(routine));
+}
 
 }  // namespace zr

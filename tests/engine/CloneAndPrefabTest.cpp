@@ -137,7 +137,7 @@ TEST_F(PrefabTest, BuildsTreesWithFieldsReferencesAndInstanceOverrides) {
     auto* il = inst->GetComponent<Linker>();
     EXPECT_EQ(il->speed, 7);
     EXPECT_EQ(il->text, "two");
-    EXPECT_EQ(il->tint, Color::Hex("#E53935"));      // kept from the prefab
+    EXPECT_EQ(il->tint, Color::Hex("#E53935"));                // kept from the prefab
     EXPECT_EQ(il->target.get(), inst->FindChild("Beam/End"));  // remapped into the instance
     EXPECT_TRUE(inst->FindChild("Beam/End")->activeSelf());
     EXPECT_EQ(inst->transform()->localPosition(), Vector3(5, 0, 0));
@@ -152,7 +152,9 @@ struct BadCase {
     const char* message;  // part of the error line
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class PrefabErrors : public SceneFixture, public ::testing::WithParamInterface<BadCase> {};
 
@@ -173,18 +175,25 @@ TEST_P(PrefabErrors, FailCleanlyNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefabErrors,
     ::testing::Values(
-        BadCase{"unknown field", R"J({"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "sped": 2}]}]})J",
-                "A/B: field \"sped\": unknown field"},
-        BadCase{"unknown type", R"J({"name": "A", "components": [{"type": "Lazer"}]})J", "unknown component type \"Lazer\""},
+        BadCase{
+            "unknown field",
+            R"J({"name": "A", "children": [{"name": "B", "components": [{"type": "Linker", "sped": 2}]}]})J",
+            "A/B: field \"sped\": unknown field"},
+        BadCase{"unknown type", R"J({"name": "A", "components": [{"type": "Lazer"}]})J",
+                "unknown component type \"Lazer\""},
         BadCase{"wrong value type", R"J({"name": "A", "components": [{"type": "Linker", "count": "many"}]})J",
                 "field \"count\": expected an integer"},
-        BadCase{"dangling reference", R"J({"name": "A", "components": [{"type": "Linker", "target": "Nope"}]})J",
+        BadCase{"dangling reference",
+                R"J({"name": "A", "components": [{"type": "Linker", "target": "Nope"}]})J",
                 "dangling reference \"Nope\""},
-        BadCase{"missing component on target", R"J({"name": "A", "components": [{"type": "Linker", "recorder": "."}]})J",
+        BadCase{"missing component on target",
+                R"J({"name": "A", "components": [{"type": "Linker", "recorder": "."}]})J",
                 "lacks the component"},
-        BadCase{"unknown prefab", R"J({"name": "A", "children": [{"prefab": "NoSuchPrefab"}]})J", "NoSuchPrefab"},
+        BadCase{"unknown prefab", R"J({"name": "A", "children": [{"prefab": "NoSuchPrefab"}]})J",
+                "NoSuchPrefab"},
         BadCase{"bad json", R"J({"name": )J", "not valid JSON"},
-        BadCase{"bad colour", R"J({"name": "A", "components": [{"type": "Linker", "tint": "#12"}]})J", "bad colour"}),
+        BadCase{"bad colour", R"J({"name": "A", "components": [{"type": "Linker", "tint": "#12"}]})J",
+                "bad colour"}),
     [](const ::testing::TestParamInfo<BadCase>& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -194,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrefabTest, DumpShowsFieldsAndReferencesAsPaths) {
     auto go = PrefabLoader::FromText(
-        R"J({"name": "R", "components": [{"type": "Linker", "target": "C"}], "children": [{"name": "C"}]})J", "d.json");
+        R"J({"name": "R", "components": [{"type": "Linker", "target": "C"}], "children": [{"name": "C"}]})J",
+        "d.json");
     ASSERT_NE(go, nullptr);
     Json dump = DumpTree(go.get());
     EXPECT_EQ(dump["components"][0]["type"], "Linker");

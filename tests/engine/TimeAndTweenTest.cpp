@@ -58,9 +58,10 @@ TEST_F(TweenTest, ClosedPathTakesItsLoopTimeAndRestartsAtPointZero) {
     auto* go = GameObject::Create("Platform");
     go->transform()->setPosition({0, 0, 0});
     // A square circuit of length 8 in 2 s, looping: after each 2 s it is back at the start.
-    auto tw = Tweens::Path(go->transform(), {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 2.0f, {PathType::Linear, true, 10})
-                  .SetEase(Ease::Linear)
-                  .SetLoops(-1, LoopType::Restart);
+    auto tw =
+        Tweens::Path(go->transform(), {{2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 2.0f, {PathType::Linear, true, 10})
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Restart);
     Frame();
     FrameLoop::RunFrames(60);  // 1 s: half way round, at the opposite corner
     Vector3 p = go->transform()->position();
