@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
 namespace zr {

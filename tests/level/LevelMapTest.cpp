@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "StageFixture.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "objects/RemovableObject.h"
 
 using namespace zr;
 using namespace zr::test;
