@@ -59,8 +59,12 @@ void GameplayController::Init() {
     Hide();
 }
 
-void GameplayController::Show() { gameObject()->SetActive(true); }
-void GameplayController::Hide() { gameObject()->SetActive(false); }
+void GameplayController::Show() {
+    gameObject()->SetActive(true);
+}
+void GameplayController::Hide() {
+    gameObject()->SetActive(false);
+}
 
 void GameplayController::SetUp(GameObject* levelStart, GameObject* levelEnd, int totalMan, bool isStartRight,
                                bool isEndRight, bool isChallenge, bool isPlane, bool isPremium) {
@@ -71,7 +75,8 @@ void GameplayController::SetUp(GameObject* levelStart, GameObject* levelEnd, int
     if (spider) spider->SetUp(isStartRight);
     if (rope) {
         rope->gameObject()->SetActive(true);
-        Vector3 arm = spider ? spider->ArmPosition() : (startPos ? startPos->transform()->position() : Vector3{});
+        Vector3 arm =
+            spider ? spider->ArmPosition() : (startPos ? startPos->transform()->position() : Vector3{});
         Vector3 end = levelEnd ? levelEnd->transform()->position() : Vector3{};
         rope->Create(arm, end, isStartRight);
     }

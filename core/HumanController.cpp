@@ -2,9 +2,9 @@
 
 #include "core/Human.h"
 #include "engine/base/Random.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 
 namespace zr {
 
@@ -84,7 +84,9 @@ bool HumanController::IsHumenMoving() const {
     return false;
 }
 
-int HumanController::GetTotalManInHouse() const { return totalMan - GetTotalManWasReach(); }
+int HumanController::GetTotalManInHouse() const {
+    return totalMan - GetTotalManWasReach();
+}
 
 ZR_REGISTER_COMPONENT(HumanController);
 

@@ -41,7 +41,8 @@ std::unique_ptr<GameObject> LevelGenerator::LoadLevelAsset(const std::string& as
     std::vector<std::string> errors;
     auto root = PrefabLoader::FromFile(path, &errors);
     if (!root) {
-        std::string msg = "level asset \"" + assetName + "\" is broken: " + (errors.empty() ? "?" : errors[0]);
+        std::string msg =
+            "level asset \"" + assetName + "\" is broken: " + (errors.empty() ? "?" : errors[0]);
         Log::Error("LEVEL: ", msg);
         if (error) *error = msg;
         return nullptr;
@@ -61,7 +62,8 @@ void LevelGenerator::Init() {
     for (int m = 0; m < kGameModeCount; ++m) {
         auto& list = levelMaps[static_cast<size_t>(m)];
         list.clear();
-        GameObject* holder = m < static_cast<int>(mapholder.size()) ? mapholder[static_cast<size_t>(m)].get() : nullptr;
+        GameObject* holder =
+            m < static_cast<int>(mapholder.size()) ? mapholder[static_cast<size_t>(m)].get() : nullptr;
         if (!holder) continue;
         int count = Controller::GetTotalLevel(static_cast<GameMode>(m));
         // A holder with fewer maps than the family's count ends that family's list.

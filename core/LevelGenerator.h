@@ -42,7 +42,8 @@ public:
     void Init();
 
     // Builds a level's map from its asset file (detached); null with a logged error naming the asset.
-    static std::unique_ptr<GameObject> LoadLevelAsset(const std::string& assetName, std::string* error = nullptr);
+    static std::unique_ptr<GameObject> LoadLevelAsset(const std::string& assetName,
+                                                      std::string* error = nullptr);
     // Where a level's asset lives: assets/levels/<asset name>.json.
     static std::string AssetPath(const std::string& assetName);
 };

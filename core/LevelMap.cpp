@@ -51,7 +51,8 @@ void LevelMap::Init() {
     if (isInit) return;
     isInit = true;
     totalManOrigin = totalMan = totalManInHouse;
-    int houses = GameplayController::instance ? static_cast<int>(GameplayController::instance->houseHolder.size()) : 0;
+    int houses =
+        GameplayController::instance ? static_cast<int>(GameplayController::instance->houseHolder.size()) : 0;
     houseId = Random::Range(0, houses);
     FindTemplate();
     if (!tempMap) return;
@@ -62,7 +63,8 @@ void LevelMap::Init() {
         endPos = stat->FindChild("EndPosition");
     }
     if (!stat || !startPos || !endPos)
-        Log::Error("LEVEL: ", gameObject()->name(), ": the template needs Static with StartPosition and EndPosition");
+        Log::Error("LEVEL: ", gameObject()->name(),
+                   ": the template needs Static with StartPosition and EndPosition");
     tutHolder = gameObject()->FindChild("Tut");
     if (!tempMap->FindChild("Dynamic")) {
         auto dyn = std::make_unique<GameObject>("Dynamic");
@@ -125,7 +127,8 @@ void LevelMap::SetUp(LevelDataRef data, IOnLevelFinished* l) {
     Active();
     if (isTut) {
         if (RopeController::instance) RopeController::instance->callback = [this] { OnFirstConnect(); };
-        if (HumanController::instance) HumanController::instance->RegisterFirstMoveEvent([this] { OnFirstMove(); });
+        if (HumanController::instance)
+            HumanController::instance->RegisterFirstMoveEvent([this] { OnFirstMove(); });
         if (tutHolder) {
             if (GameObject* a = tutHolder->child(0)) a->SetActive(true);
             if (GameObject* b = tutHolder->child(1)) b->SetActive(false);
@@ -179,7 +182,9 @@ int LevelMap::Arriving() const {
     return totalMan - reached;
 }
 
-bool LevelMap::Moving() const { return HumanController::instance && HumanController::instance->IsHumenMoving(); }
+bool LevelMap::Moving() const {
+    return HumanController::instance && HumanController::instance->IsHumenMoving();
+}
 
 void LevelMap::AddPeople() {
     ++totalSavedMan;
@@ -226,7 +231,9 @@ void LevelMap::Finish() {
     Report(0);
 }
 
-void LevelMap::SpiderReach() { StartCoroutine(FinalCheck()); }
+void LevelMap::SpiderReach() {
+    StartCoroutine(FinalCheck());
+}
 
 Coroutine LevelMap::FinalCheck() {
     for (;;) {
@@ -248,7 +255,9 @@ Coroutine LevelMap::FinalCheck() {
     Report(totalEarnedStar);
 }
 
-void LevelMap::CallSpider() { Report(totalEarnedStar); }
+void LevelMap::CallSpider() {
+    Report(totalEarnedStar);
+}
 
 void LevelMap::Report(int stars) {
     ++reports_;

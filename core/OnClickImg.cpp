@@ -13,8 +13,12 @@ bool CanUse() {
 }
 }  // namespace
 
-void OnClickImg::OnPointerDown(const PointerEvent&) { Press(); }
-void OnClickImg::OnPointerUp(const PointerEvent&) { Release(); }
+void OnClickImg::OnPointerDown(const PointerEvent&) {
+    Press();
+}
+void OnClickImg::OnPointerUp(const PointerEvent&) {
+    Release();
+}
 
 void OnClickImg::Press() {
     if (CanUse()) GameController::instance->isClicked = true;

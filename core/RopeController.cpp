@@ -19,7 +19,9 @@ void RopeController::Create(Vector3 start, Vector3 end, bool right) {
     isConnected = false;
 }
 
-void RopeController::Clear() { isConnected = false; }
+void RopeController::Clear() {
+    isConnected = false;
+}
 
 ZR_REGISTER_COMPONENT(RopeController);
 

@@ -12,7 +12,9 @@ void SpiderMan::visit(FieldVisitor& v) {
     v.field("startArm", startArm);
 }
 
-void SpiderMan::OnStart() { isFinish = false; }
+void SpiderMan::OnStart() {
+    isFinish = false;
+}
 
 void SpiderMan::SetUp(bool right) {
     isMove = false;

@@ -12,7 +12,9 @@ void GameController::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GameController::AddPeople() { ++arrivals; }
+void GameController::AddPeople() {
+    ++arrivals;
+}
 
 ZR_REGISTER_COMPONENT(GameController);
 

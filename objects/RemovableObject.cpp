@@ -56,7 +56,9 @@ void RemovableObject::HideObject(std::function<void()> done) {
     fx->SetActive(true);
 }
 
-void RemovableObject::DeactiveObject() { gameObject()->SetActive(false); }
+void RemovableObject::DeactiveObject() {
+    gameObject()->SetActive(false);
+}
 
 ZR_REGISTER_COMPONENT(RemovableObject);
 

@@ -27,7 +27,8 @@ protected:
         st->AddChild(std::make_unique<GameObject>("StartPosition"));
         st->AddChild(std::make_unique<GameObject>("EndPosition"));
         GameObject* humen = st->AddChild(std::make_unique<GameObject>("Humen"));
-        for (int i = 0; i < standing; ++i) humen->AddChild(std::make_unique<GameObject>("S"))->AddComponent<Human>();
+        for (int i = 0; i < standing; ++i)
+            humen->AddChild(std::make_unique<GameObject>("S"))->AddComponent<Human>();
         GameObject* go = World::AddRoot(std::move(root));
         m = go->GetComponent<LevelMap>();
         m->SetUp(LevelData::Make(1, GameMode::Normal), &reports);
@@ -52,7 +53,9 @@ struct StarCase {
 
 class StarRule : public LevelMapTest, public ::testing::WithParamInterface<StarCase> {};
 
-void PrintTo(const StarCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StarCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 TEST_P(StarRule, ReportedStarsFollowTheRule) {
     const StarCase& c = GetParam();

@@ -38,7 +38,8 @@ protected:
         gameplay = stage->AddComponent<GameplayController>();
         start = GameObject::Create("Start", stage);
         holder = GameObject::Create("House", start);
-        for (int i = 0; i < 6; ++i) people.push_back(GameObject::Create("Man" + std::to_string(i), holder)->AddComponent<Human>());
+        for (int i = 0; i < 6; ++i)
+            people.push_back(GameObject::Create("Man" + std::to_string(i), holder)->AddComponent<Human>());
         GameObject* ends = GameObject::Create("Ends", stage);
         end = GameObject::Create("RescuePoint", ends);
         GameObject::Create("TeleportSpot", end);
