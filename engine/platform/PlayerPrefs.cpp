@@ -124,11 +124,7 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
 
-    std::string mode;
-    if ((rc = Exec(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
-    if (mode != "wal") Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
-    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
-
+    // Checks first, so a file that is rejected is kept exactly as it was found.
     std::string check;
     if ((rc = Exec(s.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc, "integrity check");
     if (check != "ok") {
@@ -138,10 +134,21 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
     }
     rc = Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
     if (rc != SQLITE_OK) return fail(rc, "create table");
-
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "unexpected table layout");
+
+    std::string mode;
+    if ((rc = Exec(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return fail(rc, "journal mode");
+    }
+    if (mode != "wal") Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
+    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return fail(rc, "synchronous");
+    }
+
     s.values.clear();
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) LoadRow(st, s);
     sqlite3_finalize(st);
