@@ -24,7 +24,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return server_.is_running();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int port() const { return port_; }
     ~LoopbackServer() {
         server_.stop();

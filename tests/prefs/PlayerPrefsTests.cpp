@@ -144,7 +144,9 @@ TEST_F(PlayerPrefsTest, AnUnusableStoreIsMovedAsideAndAFreshOneStarts) {
     };
     const Case cases[] = {
         {"not a database",
-         [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << std::string(3000, '#') << "not sqlite"; },
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::trunc) << std::string(3000, '#') << "not sqlite";
+         },
          true},
         {"damaged pages",
          [](const fs::path& f) {

@@ -2,8 +2,11 @@
 // Every preference test runs against its own fresh data directory (and so its own prefs.sqlite),
 // removed afterwards, on a fresh world; remote-value state and platform handlers are reset.
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
@@ -48,6 +51,17 @@ protected:
         ASSERT_TRUE(PlayerPrefs::Open(dir_));
     }
     const std::string& dir() const { return dir_; }
+    // Runs frames until done() holds, for at most realSeconds of wall time: answers from worker
+    // threads arrive in real time, while the frame clock is virtual.
+    static bool RunFramesUntil(const std::function<bool()>& done, double realSeconds = 5.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            FrameLoop::RunFrame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
 private:
     std::string dir_;

@@ -11,8 +11,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -41,19 +41,28 @@ struct Op {
 Op OpAt(int gen, int n) {
     Op op{(n * 7 + gen) % kKeys, std::nullopt};
     switch ((n + gen) % 10) {
-        case 0: break;
+        case 0:
+            break;
         case 1:
         case 2:
-        case 3: op.value = gen * 1000003 + n; break;
+        case 3:
+            op.value = gen * 1000003 + n;
+            break;
         case 4:
         case 5:
-        case 6: op.value = static_cast<float>((gen * 131 + n) % 100000) + 0.25f; break;
-        default: op.value = "g" + std::to_string(gen) + "n" + std::to_string(n) + std::string(n % 200, 'x'); break;
+        case 6:
+            op.value = static_cast<float>((gen * 131 + n) % 100000) + 0.25f;
+            break;
+        default:
+            op.value = "g" + std::to_string(gen) + "n" + std::to_string(n) + std::string(n % 200, 'x');
+            break;
     }
     return op;
 }
 
-std::string KeyName(int key) { return "k" + std::to_string(key); }
+std::string KeyName(int key) {
+    return "k" + std::to_string(key);
+}
 
 void Perform(const Op& op) {
     const std::string key = KeyName(op.key);
@@ -67,7 +76,9 @@ void Perform(const Op& op) {
         PlayerPrefs::SetString(key, std::get<std::string>(*op.value));
 }
 
-void ApplyToModel(Model& m, const Op& op) { m[op.key] = op.value; }
+void ApplyToModel(Model& m, const Op& op) {
+    m[op.key] = op.value;
+}
 
 // Whether the open store holds what the model expects under key.
 bool Holds(const Model& m, int key) {
@@ -180,7 +191,8 @@ TEST(PrefsDurability, EveryAcknowledgedWriteSurvivesSigkill) {
             }
             if (!Holds(model, key)) {
                 ++losses;
-                ADD_FAILURE() << "generation " << gen << ": key " << KeyName(key) << " lost its acknowledged value";
+                ADD_FAILURE() << "generation " << gen << ": key " << KeyName(key)
+                              << " lost its acknowledged value";
             }
         }
         PlayerPrefs::Close();
@@ -188,9 +200,10 @@ TEST(PrefsDurability, EveryAcknowledgedWriteSurvivesSigkill) {
 
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
-    std::printf("[ kill test ] %d kills, %lld acknowledged writes, %lld values checked, %d losses, "
-                "%d writes landed before their acknowledgement\n",
-                kills, acknowledged, checked, losses, landedUnacknowledged);
+    std::printf(
+        "[ kill test ] %d kills, %lld acknowledged writes, %lld values checked, %d losses, "
+        "%d writes landed before their acknowledgement\n",
+        kills, acknowledged, checked, losses, landedUnacknowledged);
     ::testing::Test::RecordProperty("kills", kills);
     ::testing::Test::RecordProperty("losses", losses);
     EXPECT_EQ(losses, 0);
