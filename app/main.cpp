@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     if (!Log::SetFile(Paths::Data("zipline.log")))
         Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
     if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
-    if (auto remote = opt.get("--remote-config"); remote && !remote->empty()) RemoteConfig::SetSource(*remote);
+    if (auto remote = opt.get("--remote-config"); remote && !remote->empty())
+        RemoteConfig::SetSource(*remote);
 
     std::optional<int> command;
     for (const auto& c : AppCommands::All())

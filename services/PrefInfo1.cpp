@@ -47,7 +47,9 @@ void PrefInfo1::visit(FieldVisitor& v) {
     v.field("chapterTotal", chapterTotal);
 }
 
-int PrefInfo1::GetCurrentLevel(GameMode mode) const { return PlayerPrefs::GetInt(PrefKeys::CurrentLevel(mode), 0); }
+int PrefInfo1::GetCurrentLevel(GameMode mode) const {
+    return PlayerPrefs::GetInt(PrefKeys::CurrentLevel(mode), 0);
+}
 
 void PrefInfo1::SetCurrentLevel(int level, GameMode mode) {
     if (level > GetCurrentLevel(mode)) PlayerPrefs::SetInt(PrefKeys::CurrentLevel(mode), level);
@@ -71,7 +73,9 @@ void PrefInfo1::SetStarOfLevel(int level, int star, GameMode mode) {
     PlayerPrefs::SetInt(key, star);
 }
 
-int PrefInfo1::GetStateLevel(int level) const { return PlayerPrefs::GetInt(PrefKeys::LevelState(level), 0); }
+int PrefInfo1::GetStateLevel(int level) const {
+    return PlayerPrefs::GetInt(PrefKeys::LevelState(level), 0);
+}
 
 void PrefInfo1::SaveStateLevel(int level, int state) {
     int stored = GetStateLevel(level);
@@ -80,7 +84,9 @@ void PrefInfo1::SaveStateLevel(int level, int state) {
     PlayerPrefs::SetInt(PrefKeys::LevelState(level), state);
 }
 
-void PrefInfo1::SetTotalSkipLevel(int delta) { PrefKeys::TotalSkip.Set(PrefKeys::TotalSkip.Get() + delta); }
+void PrefInfo1::SetTotalSkipLevel(int delta) {
+    PrefKeys::TotalSkip.Set(PrefKeys::TotalSkip.Get() + delta);
+}
 
 int PrefInfo1::GetChapterState(int chapter) const {
     return PlayerPrefs::GetInt(PrefKeys::Chapter(chapter), PrefKeys::kChapterDefault);
@@ -107,22 +113,38 @@ void PrefInfo1::InitChapterState(int firstPremiumChapter) {
     const int level = GetCurrentLevel(GameMode::Normal);
     if (level % kLevelsPerChapter == 0) {
         const int next = level / kLevelsPerChapter + 1;
-        if (PlayerPrefs::GetInt(PrefKeys::ChapterPremium(next), 0) == 0) PlayerPrefs::SetInt(PrefKeys::Chapter(next), 0);
+        if (PlayerPrefs::GetInt(PrefKeys::ChapterPremium(next), 0) == 0)
+            PlayerPrefs::SetInt(PrefKeys::Chapter(next), 0);
     }
 }
 
-int PrefInfo1::GetCurrentPremiumChapter() const { return PrefKeys::CurrentPremiumChapter.Get(); }
+int PrefInfo1::GetCurrentPremiumChapter() const {
+    return PrefKeys::CurrentPremiumChapter.Get();
+}
 
-void PrefInfo1::SaveSound(int on) { PrefKeys::Sound.Set(on); }
-int PrefInfo1::GetSound() const { return PrefKeys::Sound.Get(); }
-void PrefInfo1::SaveSfx(int on) { PrefKeys::Sfx.Set(on); }
-int PrefInfo1::GetSfx() const { return PrefKeys::Sfx.Get(); }
-void PrefInfo1::SaveSkin(int id) { PlayerPrefs::SetInt(PrefKeys::Skin(id), 1); }
-int PrefInfo1::GetSkin(int id) const { return PlayerPrefs::GetInt(PrefKeys::Skin(id), 0); }
+void PrefInfo1::SaveSound(int on) {
+    PrefKeys::Sound.Set(on);
+}
+int PrefInfo1::GetSound() const {
+    return PrefKeys::Sound.Get();
+}
+void PrefInfo1::SaveSfx(int on) {
+    PrefKeys::Sfx.Set(on);
+}
+int PrefInfo1::GetSfx() const {
+    return PrefKeys::Sfx.Get();
+}
+void PrefInfo1::SaveSkin(int id) {
+    PlayerPrefs::SetInt(PrefKeys::Skin(id), 1);
+}
+int PrefInfo1::GetSkin(int id) const {
+    return PlayerPrefs::GetInt(PrefKeys::Skin(id), 0);
+}
 
 void PrefInfo1::SetChapterListener(Component* listener) {
     if (listener && !dynamic_cast<IChapterStateListener*>(listener)) {
-        Log::Error("PREFS: ", listener->typeName(), " cannot listen to chapter states (not an IChapterStateListener)");
+        Log::Error("PREFS: ", listener->typeName(),
+                   " cannot listen to chapter states (not an IChapterStateListener)");
         return;
     }
     chapterListener_ = listener;

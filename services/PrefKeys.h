@@ -40,7 +40,8 @@ public:
     static constexpr TextPrefKey NotiTimePremiumChapter{
         "noti_time_premiumchapter",
         "1,2,5,10,15,30,45,60,120,240,480,1200,1800,2400,3000,3600,4200,4200,4200,4200,4200,4200,4200,4200,"
-        "4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200"};
+        "4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,4200,"
+        "4200"};
     // Moment the waiting time of premium chapter c started; absent = not started.
     static std::string AutoUnlockPremiumChapter(int chapter) {
         return "AutoUnlockPremiumChapter" + std::to_string(chapter);
@@ -48,7 +49,8 @@ public:
     // Moment the on-screen countdown was last saved (readers default to now).
     static constexpr const char* NotiTimePremiumChapterCountdown = "noti_time_premiumchapter_countdown";
     // Seconds left on that countdown (float; readers default to the waiting minutes x 60).
-    static constexpr const char* NotiTimePremiumChapterCountdownTime = "noti_time_premiumchapter_countdown_time";
+    static constexpr const char* NotiTimePremiumChapterCountdownTime =
+        "noti_time_premiumchapter_countdown_time";
     static constexpr IntPrefKey CurrentPremiumChapter{"CurrentPremiumChapter", 6};
     // "_internet" or "_no_internet" for finished chapter c.
     static std::string InternetChapter(int chapter) { return "InternetChapter" + std::to_string(chapter); }

@@ -47,7 +47,9 @@ bool ParseDecimal(const std::string& text, int& out) {
     return ec == std::errc() && end == text.data() + e;
 }
 
-bool IsUrl(const std::string& s) { return s.find("://") != std::string::npos; }
+bool IsUrl(const std::string& s) {
+    return s.find("://") != std::string::npos;
+}
 
 void OnAnswer(const HttpRequest& req) {
     State& s = S();
@@ -124,7 +126,9 @@ bool RemoteConfig::Apply(const Json& values) {
     return true;
 }
 
-void RemoteConfig::SetSource(const std::string& urlOrFile) { S().source = urlOrFile; }
+void RemoteConfig::SetSource(const std::string& urlOrFile) {
+    S().source = urlOrFile;
+}
 
 std::string RemoteConfig::Source() {
     return S().source.empty() ? PlayerPrefs::GetString(kSourceKey, "") : S().source;
@@ -157,7 +161,9 @@ Coroutine RemoteConfig::FetchAndApply(float timeoutSeconds) {
     if (req) co_await req->Wait();
 }
 
-RemoteConfig::Status RemoteConfig::LastStatus() { return S().status; }
+RemoteConfig::Status RemoteConfig::LastStatus() {
+    return S().status;
+}
 
 int RemoteConfig::AddReloadHook(std::function<void()> hook) {
     int id = S().nextHookId++;

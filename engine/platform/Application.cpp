@@ -29,10 +29,12 @@ bool IsWebLink(const std::string& url) {
     size_t sep = url.find("://");
     if (sep == std::string::npos) return false;
     std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (scheme != "http" && scheme != "https") return false;
     if (url.size() == sep + 3 || url[sep + 3] == '/') return false;
-    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; });
 }
 
 bool DesktopOpen(const std::string& url) {
@@ -55,10 +57,18 @@ void DesktopBackground() {
 }
 }  // namespace
 
-std::string Application::version() { return S().version; }
-void Application::SetVersion(const std::string& version) { S().version = version.empty() ? kVersion : version; }
-std::string Application::identifier() { return "com.ziplinerescue.game"; }
-std::string Application::productName() { return "Zipline Rescue"; }
+std::string Application::version() {
+    return S().version;
+}
+void Application::SetVersion(const std::string& version) {
+    S().version = version.empty() ? kVersion : version;
+}
+std::string Application::identifier() {
+    return "com.ziplinerescue.game";
+}
+std::string Application::productName() {
+    return "Zipline Rescue";
+}
 
 std::string Application::operatingSystem() {
     utsname u{};
@@ -75,7 +85,9 @@ bool Application::OpenURL(const std::string& url) {
     return S().opener ? S().opener(url) : DesktopOpen(url);
 }
 
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { S().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    S().opener = std::move(opener);
+}
 
 void Application::Quit() {
     State& s = S();
@@ -89,9 +101,17 @@ void Application::Quit() {
         DesktopBackground();
 }
 
-bool Application::quitRequested() { return S().quitRequested; }
-void Application::ClearQuitRequest() { S().quitRequested = false; }
-void Application::SetQuitHandler(std::function<bool()> handler) { S().quit = std::move(handler); }
-void Application::SetBackgroundHandler(std::function<void()> handler) { S().background = std::move(handler); }
+bool Application::quitRequested() {
+    return S().quitRequested;
+}
+void Application::ClearQuitRequest() {
+    S().quitRequested = false;
+}
+void Application::SetQuitHandler(std::function<bool()> handler) {
+    S().quit = std::move(handler);
+}
+void Application::SetBackgroundHandler(std::function<void()> handler) {
+    S().background = std::move(handler);
+}
 
 }  // namespace zr

@@ -45,7 +45,8 @@ bool SplitUrl(const std::string& url, std::string& origin, std::string& path) {
     size_t sep = url.find("://");
     if (sep == std::string::npos) return false;
     std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (scheme != "http" && scheme != "https") return false;
     size_t slash = url.find_first_of("/?#", sep + 3);
     std::string host = url.substr(sep + 3, slash == std::string::npos ? std::string::npos : slash - sep - 3);
@@ -74,10 +75,10 @@ Answer Perform(const HttpRequest& req) {
         cli.set_read_timeout(sec, usec);
         cli.set_write_timeout(sec, usec);
         cli.set_follow_location(true);
-        httplib::Result res = req.method() == HttpRequest::Method::Get
-                                  ? cli.Get(path)
-                                  : (req.body().empty() ? cli.Post(path)
-                                                        : cli.Post(path, req.body(), req.contentType()));
+        httplib::Result res =
+            req.method() == HttpRequest::Method::Get
+                ? cli.Get(path)
+                : (req.body().empty() ? cli.Post(path) : cli.Post(path, req.body(), req.contentType()));
         if (res) {
             a.code = res->status;
             a.text = std::move(res->body);
@@ -156,7 +157,9 @@ Pool& ThePool() {
     return pool;
 }
 
-const char* MethodName(HttpRequest::Method m) { return m == HttpRequest::Method::Get ? "GET" : "POST"; }
+const char* MethodName(HttpRequest::Method m) {
+    return m == HttpRequest::Method::Get ? "GET" : "POST";
+}
 
 float CheckTimeout(float t, const std::string& url) {
     if (std::isfinite(t) && t > 0.0f) return t;
@@ -229,8 +232,12 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const std:
     return req;
 }
 
-int HttpClient::InFlight() { return gInFlight.load(); }
+int HttpClient::InFlight() {
+    return gInFlight.load();
+}
 
-void HttpClient::Shutdown() { ThePool().stop(true); }
+void HttpClient::Shutdown() {
+    ThePool().stop(true);
+}
 
 }  // namespace zr

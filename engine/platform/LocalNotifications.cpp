@@ -51,7 +51,8 @@ ScheduleFile Load() {
             Log::Warning("NOTIFY: skipping an unreadable entry in ", path);
             continue;
         }
-        s.notifications.push_back({n["id"].get<int>(), Str(n, "channel"), Str(n, "title"), Str(n, "text"), *when});
+        s.notifications.push_back(
+            {n["id"].get<int>(), Str(n, "channel"), Str(n, "title"), Str(n, "text"), *when});
     }
     return s;
 }
@@ -98,7 +99,8 @@ bool LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
         return false;
     }
     ScheduleFile s = Load();
-    auto it = std::find_if(s.channels.begin(), s.channels.end(), [&](const auto& c) { return c.id == channel.id; });
+    auto it =
+        std::find_if(s.channels.begin(), s.channels.end(), [&](const auto& c) { return c.id == channel.id; });
     if (it != s.channels.end())
         *it = channel;
     else
@@ -135,8 +137,12 @@ std::vector<LocalNotification> LocalNotifications::Scheduled() {
     return out;
 }
 
-std::vector<NotificationChannel> LocalNotifications::Channels() { return Load().channels; }
+std::vector<NotificationChannel> LocalNotifications::Channels() {
+    return Load().channels;
+}
 
-std::string LocalNotifications::FilePath() { return Paths::Data("reminders.json"); }
+std::string LocalNotifications::FilePath() {
+    return Paths::Data("reminders.json");
+}
 
 }  // namespace zr

@@ -94,11 +94,13 @@ bool LoadRow(sqlite3_stmt* st, Store& s) {
         sqlite3_int64 v = sqlite3_column_int64(st, 2);
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
         s.values[key] = static_cast<int32_t>(v);
-    } else if (type == static_cast<int>(PrefType::Float) && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+    } else if (type == static_cast<int>(PrefType::Float) &&
+               (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
         s.values[key] = static_cast<float>(sqlite3_column_double(st, 2));
     } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
         const unsigned char* t = sqlite3_column_text(st, 2);
-        s.values[key] = std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        s.values[key] =
+            std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, 2)));
     } else {
         Log::Warning("PREFS: ignoring stored key \"", key, "\" with an unreadable value (type ", type, ")");
         return false;
@@ -124,11 +126,7 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
     sqlite3_extended_result_codes(s.db, 1);
     sqlite3_busy_timeout(s.db, 2000);
 
-    std::string mode;
-    if ((rc = Exec(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "journal mode");
-    if (mode != "wal") Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
-    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, "synchronous");
-
+    // Checks first, so a file that is rejected is kept exactly as it was found.
     std::string check;
     if ((rc = Exec(s.db, "PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc, "integrity check");
     if (check != "ok") {
@@ -136,12 +134,26 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
         s.closeDb();
         return OpenResult::Bad;
     }
-    rc = Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+    rc = Exec(
+        s.db,
+        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
     if (rc != SQLITE_OK) return fail(rc, "create table");
-
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "unexpected table layout");
+
+    std::string mode;
+    if ((rc = Exec(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return fail(rc, "journal mode");
+    }
+    if (mode != "wal")
+        Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
+    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return fail(rc, "synchronous");
+    }
+
     s.values.clear();
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) LoadRow(st, s);
     sqlite3_finalize(st);
@@ -155,8 +167,8 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
                             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                             -1, SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &s.erase,
-                                nullptr);
+        rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                &s.erase, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "prepare");
     return OpenResult::Ok;
 }
@@ -165,8 +177,8 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
 std::string MoveAside(const std::string& path) {
     DateTime now = WallClock::Now();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year(), now.month(), now.day(), now.hour(),
-                  now.minute(), now.second());
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year(), now.month(), now.day(),
+                  now.hour(), now.minute(), now.second());
     std::error_code ec;
     std::string target = path + ".bad-" + stamp;
     for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
@@ -244,7 +256,9 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& fa
     return v ? *v : fallback;
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Write(key, static_cast<int32_t>(value)); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Write(key, static_cast<int32_t>(value));
+}
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
@@ -254,7 +268,9 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) {
     Write(key, value);
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Write(key, value);
+}
 
 bool PlayerPrefs::HasKey(const std::string& key) {
     EnsureOpen();
@@ -319,9 +335,15 @@ void PlayerPrefs::Close() {
     s.open = false;
 }
 
-bool PlayerPrefs::IsOpen() { return S().open; }
-bool PlayerPrefs::IsPersistent() { return S().db != nullptr; }
-std::string PlayerPrefs::FilePath() { return S().path; }
+bool PlayerPrefs::IsOpen() {
+    return S().open;
+}
+bool PlayerPrefs::IsPersistent() {
+    return S().db != nullptr;
+}
+std::string PlayerPrefs::FilePath() {
+    return S().path;
+}
 
 bool PlayerPrefs::CheckIntegrity() {
     Store& s = S();
@@ -350,9 +372,12 @@ std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
 
 const char* PlayerPrefs::TypeName(PrefType type) {
     switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "?";
 }

@@ -13,16 +13,22 @@ namespace {
 std::string gPath;
 }  // namespace
 
-std::string StreamingAssets::Path() { return gPath.empty() ? Paths::AssetsDir() + "/lang" : gPath; }
+std::string StreamingAssets::Path() {
+    return gPath.empty() ? Paths::AssetsDir() + "/lang" : gPath;
+}
 
 void StreamingAssets::SetPath(const std::string& folderOrUrl) {
     gPath = folderOrUrl;
     while (gPath.size() > 1 && gPath.back() == '/') gPath.pop_back();
 }
 
-std::string StreamingAssets::Combine(const std::string& fileName) { return Path() + "/" + fileName; }
+std::string StreamingAssets::Combine(const std::string& fileName) {
+    return Path() + "/" + fileName;
+}
 
-bool StreamingAssets::IsRemote(const std::string& path) { return path.find("://") != std::string::npos; }
+bool StreamingAssets::IsRemote(const std::string& path) {
+    return path.find("://") != std::string::npos;
+}
 
 bool StreamingAssets::ReadAllText(const std::string& path, std::string& out) {
     out.clear();

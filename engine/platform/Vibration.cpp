@@ -8,22 +8,20 @@
 namespace zr {
 namespace {
 std::function<void(int)> gMotor;
-int gCount = 0;
 }  // namespace
 
 void Vibration::Vibrate(int milliseconds) {
     if (PlayerPrefs::GetInt("Vibration", 1) == 0) return;
     int ms = std::clamp(milliseconds, 1, 5000);
     if (ms != milliseconds) Log::Warning("DEVICE: vibration of ", milliseconds, " ms clamped to ", ms, " ms");
-    ++gCount;
     if (gMotor)
         gMotor(ms);
     else
         Log::Info("DEVICE: vibrate ", ms, " ms");
 }
 
-void Vibration::SetMotor(std::function<void(int)> motor) { gMotor = std::move(motor); }
-
-int Vibration::Count() { return gCount; }
+void Vibration::SetMotor(std::function<void(int)> motor) {
+    gMotor = std::move(motor);
+}
 
 }  // namespace zr

@@ -13,8 +13,6 @@ public:
     static void Vibrate(int milliseconds);
     // Replaces the desktop's log line with a real motor (null restores the log line).
     static void SetMotor(std::function<void(int milliseconds)> motor);
-    // Vibrations that passed the setting since start (for tests and the developer view).
-    static int Count();
 };
 
 }  // namespace zr
