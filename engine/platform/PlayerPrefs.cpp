@@ -1,8 +1,10 @@
 // The store keeps every value in a hash map and mirrors each change into one SQLite table
-// (key, type, value) right away. The file runs in write-ahead-log mode with synchronous=FULL:
-// every set is its own committed transaction whose log record is synced before the call
-// returns, and a process killed at any point leaves either the old or the new value, never a
-// damaged file (the log is replayed or ignored at the next open). A set that does not change the
+// (key, type, value) right away. The file runs in write-ahead-log mode with synchronous=NORMAL:
+// every set is its own committed transaction whose log record is handed to the operating system
+// before the call returns, so a process killed at any point (the game swiped away, a crash) leaves
+// either the old or the new value, never a damaged file (the log is replayed or ignored at the next
+// open). Only a power cut in the moments after a set could undo that set; waiting for the disk on
+// every set (synchronous=FULL) would cost a disk flush, roughly 150 us here, per coin or star. A set that does not change the
 // stored value skips the disk, so start-up code that re-stores known values stays cheap.
 //
 // At open the file gets SQLite's full integrity check. A file that is not a database, fails the
@@ -149,7 +151,7 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
     }
     if (mode != "wal")
         Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
-    if ((rc = Exec(s.db, "PRAGMA synchronous=FULL")) != SQLITE_OK) {
+    if ((rc = Exec(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
         sqlite3_finalize(st);
         return fail(rc, "synchronous");
     }
