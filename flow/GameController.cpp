@@ -1,5 +1,6 @@
 #include "flow/GameController.h"
 
+#include "core/HumanController.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace zr {
@@ -10,6 +11,11 @@ void GameController::Awake() {
 
 void GameController::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void GameController::Update() {
+    if (!isClicked) return;
+    if (HumanController::instance) HumanController::instance->Move();
 }
 
 void GameController::AddPeople() {

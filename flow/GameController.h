@@ -25,6 +25,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // While the press area is held, asks the people controller to release the next person.
+    void Update() override;
     // One person reached the rescue point.
     void AddPeople();
 };
