@@ -4,6 +4,7 @@
 // hint, and its creation and teardown hooks; dragging, wrapping and connecting arrive with the rope work.
 
 #include <functional>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
@@ -31,6 +32,10 @@ public:
 
     Vector3 startPos{}, endPos{};
     bool isRight = true;
+    // The rope's points: the anchor at the hero's hand first, the head last.
+    std::vector<Vector2> positions;
+    // x of the second point minus x of the first (0 with fewer than two points).
+    float Dir() const { return positions.size() < 2 ? 0.0f : positions[1].x - positions[0].x; }
 };
 
 }  // namespace zr
