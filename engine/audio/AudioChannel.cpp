@@ -164,10 +164,6 @@ bool AudioChannel::MixVoice(Voice& v, float* out, int frames, int outRate, bool 
     const double step = static_cast<double>(v.clip->frequency()) / outRate * pitch_;
     const float fadeMul = 1.0f - GlideCoefficient(kStopFade, outRate);
     for (int i = 0; i < frames; ++i) {
-        if (v.pos >= static_cast<double>(n)) {
-            if (!v.loop) return false;
-            v.pos = std::fmod(v.pos, static_cast<double>(n));
-        }
         size_t idx = static_cast<size_t>(v.pos);
         float frac = static_cast<float>(v.pos - static_cast<double>(idx));
         float a = d[idx];
@@ -178,6 +174,10 @@ bool AudioChannel::MixVoice(Voice& v, float* out, int frames, int outRate, bool 
             if (v.fade < 1e-3f) return false;
         }
         v.pos += step;
+        if (v.pos >= static_cast<double>(n)) {
+            if (!v.loop) return false;
+            v.pos = std::fmod(v.pos, static_cast<double>(n));
+        }
     }
     return true;
 }
