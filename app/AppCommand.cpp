@@ -22,7 +22,9 @@ Options::Options(int argc, char** argv) {
     }
 }
 
-bool Options::has(const std::string& flag) const { return values_.contains(flag); }
+bool Options::has(const std::string& flag) const {
+    return values_.contains(flag);
+}
 
 std::optional<std::string> Options::get(const std::string& flag) const {
     auto it = values_.find(flag);
@@ -55,6 +57,8 @@ bool AppCommands::Add(AppCommand command) {
     return true;
 }
 
-const std::vector<AppCommand>& AppCommands::All() { return Table(); }
+const std::vector<AppCommand>& AppCommands::All() {
+    return Table();
+}
 
 }  // namespace zr

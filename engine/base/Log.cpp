@@ -20,10 +20,14 @@ struct LogState {
     LogState() {
         if (const char* env = std::getenv("ZIPLINE_LOG")) {
             std::string v = env;
-            if (v == "debug") level = LogLevel::Debug;
-            else if (v == "warning") level = LogLevel::Warning;
-            else if (v == "error") level = LogLevel::Error;
-            else if (v == "none") level = LogLevel::None;
+            if (v == "debug")
+                level = LogLevel::Debug;
+            else if (v == "warning")
+                level = LogLevel::Warning;
+            else if (v == "error")
+                level = LogLevel::Error;
+            else if (v == "none")
+                level = LogLevel::None;
         }
     }
 };
@@ -35,18 +39,27 @@ LogState& State() {
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        default: return "";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "";
     }
 }
 
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { State().level = level; }
-LogLevel Log::Level() { return State().level; }
+void Log::SetLevel(LogLevel level) {
+    State().level = level;
+}
+LogLevel Log::Level() {
+    return State().level;
+}
 
 bool Log::SetFile(const std::string& path) {
     auto& s = State();
@@ -60,7 +73,9 @@ bool Log::SetFile(const std::string& path) {
     return s.file != nullptr;
 }
 
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
@@ -102,6 +117,8 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 }  // namespace zr

@@ -52,9 +52,15 @@ Generator& Gen() {
 
 }  // namespace
 
-void Random::InitState(uint64_t seed) { Gen().init(seed); }
-uint64_t Random::Seed() { return Gen().seed; }
-uint32_t Random::NextU32() { return Gen().next(); }
+void Random::InitState(uint64_t seed) {
+    Gen().init(seed);
+}
+uint64_t Random::Seed() {
+    return Gen().seed;
+}
+uint32_t Random::NextU32() {
+    return Gen().next();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -47,10 +47,16 @@ const std::string& Paths::AssetsDir() {
     return gAssetsDir;
 }
 
-void Paths::SetAssetsDir(const std::string& dir) { gAssetsDir = dir; }
+void Paths::SetAssetsDir(const std::string& dir) {
+    gAssetsDir = dir;
+}
 
-std::string Paths::Asset(const std::string& relative) { return AssetsDir() + "/" + relative; }
-std::string Paths::Data(const std::string& relative) { return DataDir() + "/" + relative; }
+std::string Paths::Asset(const std::string& relative) {
+    return AssetsDir() + "/" + relative;
+}
+std::string Paths::Data(const std::string& relative) {
+    return DataDir() + "/" + relative;
+}
 
 std::string Paths::MakeTempDir(const std::string& prefix) {
     std::random_device rd;

@@ -36,7 +36,9 @@ void CallList::RemoveListener(int id) {
     std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
 }
 
-void CallList::RemoveAllListeners() { listeners_.clear(); }
+void CallList::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 bool FieldTraits<CallList>::Read(CallList& v, const Json& j, LoadContext& ctx) {
     if (!j.is_array()) {
@@ -65,7 +67,8 @@ bool FieldTraits<CallList>::Read(CallList& v, const Json& j, LoadContext& ctx) {
         entry.component = e["component"].get<std::string>();
         entry.operation = e["call"].get<std::string>();
         CallEntry* slot = &entry;
-        std::string target = e.contains("target") && e["target"].is_string() ? e["target"].get<std::string>() : ".";
+        std::string target =
+            e.contains("target") && e["target"].is_string() ? e["target"].get<std::string>() : ".";
         ctx.deferRef(target, [slot](GameObject* go) {
             slot->target = go;
             return true;
@@ -103,14 +106,23 @@ Json FieldTraits<CallList>::Write(const CallList& v, const DumpContext& ctx) {
                   {"component", e.component},
                   {"call", e.operation}};
         switch (e.arg.kind) {
-            case CallArg::Kind::Int: j["arg"] = e.arg.i; break;
-            case CallArg::Kind::Float: j["arg"] = e.arg.f; break;
-            case CallArg::Kind::Bool: j["arg"] = e.arg.b; break;
-            case CallArg::Kind::String: j["arg"] = e.arg.s; break;
+            case CallArg::Kind::Int:
+                j["arg"] = e.arg.i;
+                break;
+            case CallArg::Kind::Float:
+                j["arg"] = e.arg.f;
+                break;
+            case CallArg::Kind::Bool:
+                j["arg"] = e.arg.b;
+                break;
+            case CallArg::Kind::String:
+                j["arg"] = e.arg.s;
+                break;
             case CallArg::Kind::Object:
                 j["arg"] = {{"object", e.arg.obj ? ctx.pathOf(e.arg.obj.get()) : "?"}};
                 break;
-            default: break;
+            default:
+                break;
         }
         out.push_back(std::move(j));
     }

@@ -11,9 +11,13 @@ namespace zr {
 Component::Component() = default;
 Component::~Component() = default;
 
-void Component::visit(FieldVisitor& v) { v.field("enabled", enabled_); }
+void Component::visit(FieldVisitor& v) {
+    v.field("enabled", enabled_);
+}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -25,7 +29,9 @@ const std::string& Component::tag() const {
     return gameObject_ ? gameObject_->tag() : none;
 }
 
-bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->CompareTag(t); }
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_ && gameObject_->CompareTag(t);
+}
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
@@ -45,8 +51,12 @@ CoroutineHandle Component::StartCoroutine(Coroutine routine) {
     return Coroutines::Start(this, std::move(routine));
 }
 
-void Component::StopCoroutine(const CoroutineHandle& handle) { Coroutines::Stop(handle); }
-void Component::StopAllCoroutines() { Coroutines::StopOwnedBy(this); }
+void Component::StopCoroutine(const CoroutineHandle& handle) {
+    Coroutines::Stop(handle);
+}
+void Component::StopAllCoroutines() {
+    Coroutines::StopOwnedBy(this);
+}
 
 void Component::Invoke(const std::string& operation, float delaySeconds) {
     Invoker::Add(this, operation, delaySeconds, -1.0f);
@@ -54,10 +64,18 @@ void Component::Invoke(const std::string& operation, float delaySeconds) {
 void Component::InvokeRepeating(const std::string& operation, float delaySeconds, float repeatSeconds) {
     Invoker::Add(this, operation, delaySeconds, repeatSeconds);
 }
-void Component::CancelInvoke() { Invoker::CancelAll(this); }
-void Component::CancelInvoke(const std::string& operation) { Invoker::Cancel(this, operation); }
-bool Component::IsInvoking() const { return Invoker::IsInvoking(this, nullptr); }
-bool Component::IsInvoking(const std::string& operation) const { return Invoker::IsInvoking(this, &operation); }
+void Component::CancelInvoke() {
+    Invoker::CancelAll(this);
+}
+void Component::CancelInvoke(const std::string& operation) {
+    Invoker::Cancel(this, operation);
+}
+bool Component::IsInvoking() const {
+    return Invoker::IsInvoking(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& operation) const {
+    return Invoker::IsInvoking(this, &operation);
+}
 
 namespace {
 class OpFinder final : public FieldVisitor {
@@ -75,8 +93,8 @@ bool Component::CallOperation(const std::string& operation, const CallArg& arg) 
     OpFinder finder(operation);
     visit(finder);
     if (!finder.fn) {
-        Log::Error("ENGINE: ", typeName(), " on ", gameObject_ ? gameObject_->path() : "?", " has no operation \"",
-                   operation, "\"");
+        Log::Error("ENGINE: ", typeName(), " on ", gameObject_ ? gameObject_->path() : "?",
+                   " has no operation \"", operation, "\"");
         return false;
     }
     finder.fn(arg);

@@ -21,12 +21,16 @@ struct Collision2D;
 struct PointerEvent;
 
 // Declares the type name and the factory of a component class; put it first in the class body.
-#define ZR_COMPONENT(T)                                                                         \
-public:                                                                                         \
-    static constexpr const char* kTypeName = #T;                                                \
-    const char* typeName() const override { return kTypeName; }                                 \
-    std::unique_ptr<::zr::Component> newInstance() const override { return std::make_unique<T>(); } \
-                                                                                                \
+#define ZR_COMPONENT(T)                                             \
+public:                                                             \
+    static constexpr const char* kTypeName = #T;                    \
+    const char* typeName() const override {                         \
+        return kTypeName;                                           \
+    }                                                               \
+    std::unique_ptr<::zr::Component> newInstance() const override { \
+        return std::make_unique<T>();                               \
+    }                                                               \
+                                                                    \
 private:
 
 class Component : public Object {

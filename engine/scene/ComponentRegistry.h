@@ -28,7 +28,8 @@ public:
     // Registers an abstract base by name (call lists may name it); it cannot be created.
     template <class T>
     static bool AddBase(const char* name) {
-        Register(Entry{name, nullptr, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }});
+        Register(
+            Entry{name, nullptr, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }});
         return true;
     }
     static void Register(Entry entry);

@@ -40,7 +40,8 @@ void LoadContext::resolveRefs(GameObject* root) {
             continue;
         }
         if (!p.resolve(target)) {
-            std::string line = file_ + ": " + p.where + ": \"" + p.path + "\" lacks the component the field needs";
+            std::string line =
+                file_ + ": " + p.where + ": \"" + p.path + "\" lacks the component the field needs";
             Log::Error("LOAD: ", line);
             errors_.push_back(std::move(line));
         }
@@ -188,7 +189,9 @@ private:
 class JsonWriter final : public FieldVisitor {
 public:
     explicit JsonWriter(const DumpContext& ctx) : ctx_(ctx) {}
-    void visitField(const char* name, void* ptr, const FieldType& type) override { out[name] = type.write(ptr, ctx_); }
+    void visitField(const char* name, void* ptr, const FieldType& type) override {
+        out[name] = type.write(ptr, ctx_);
+    }
     Json out = Json::object();
 
 private:
@@ -239,7 +242,8 @@ void RemapFields(const std::function<void(FieldVisitor&)>& visitFn, const RefRem
 namespace detail {
 void ReportBadArg(const CallArg& a) {
     static const char* kinds[] = {"none", "integer", "number", "bool", "text", "object"};
-    Log::Error("ENGINE: call by name got an argument of the wrong kind (", kinds[static_cast<int>(a.kind)], ")");
+    Log::Error("ENGINE: call by name got an argument of the wrong kind (", kinds[static_cast<int>(a.kind)],
+               ")");
 }
 }  // namespace detail
 

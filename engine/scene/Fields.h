@@ -93,11 +93,37 @@ struct CallArg {
     std::string s;
     Ref<Object> obj;
 
-    static CallArg Int(int v) { CallArg a; a.kind = Kind::Int; a.i = v; a.f = static_cast<float>(v); return a; }
-    static CallArg Float(float v) { CallArg a; a.kind = Kind::Float; a.f = v; return a; }
-    static CallArg Bool(bool v) { CallArg a; a.kind = Kind::Bool; a.b = v; return a; }
-    static CallArg String(std::string v) { CallArg a; a.kind = Kind::String; a.s = std::move(v); return a; }
-    static CallArg ObjectRef(Object* o) { CallArg a; a.kind = Kind::Object; a.obj = o; return a; }
+    static CallArg Int(int v) {
+        CallArg a;
+        a.kind = Kind::Int;
+        a.i = v;
+        a.f = static_cast<float>(v);
+        return a;
+    }
+    static CallArg Float(float v) {
+        CallArg a;
+        a.kind = Kind::Float;
+        a.f = v;
+        return a;
+    }
+    static CallArg Bool(bool v) {
+        CallArg a;
+        a.kind = Kind::Bool;
+        a.b = v;
+        return a;
+    }
+    static CallArg String(std::string v) {
+        CallArg a;
+        a.kind = Kind::String;
+        a.s = std::move(v);
+        return a;
+    }
+    static CallArg ObjectRef(Object* o) {
+        CallArg a;
+        a.kind = Kind::Object;
+        a.obj = o;
+        return a;
+    }
 };
 using OpFn = std::function<void(const CallArg&)>;
 

@@ -140,7 +140,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_->setRotation(worldRot);
         Vector3 ps = newParent ? newParent->transform_->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        transform_->setLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+        transform_->setLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     transform_->markDirty();
     bool nowInWorld = newParent ? newParent->inWorld_ : true;

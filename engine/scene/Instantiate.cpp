@@ -83,7 +83,8 @@ std::unique_ptr<GameObject> CloneTree(const GameObject* original) {
         p.src->visit(a);
         p.dst->visit(b);
         if (a.slots.size() != b.slots.size()) {
-            Log::Error("ENGINE: ", p.src->typeName(), " lists its fields differently per instance; copy skipped");
+            Log::Error("ENGINE: ", p.src->typeName(),
+                       " lists its fields differently per instance; copy skipped");
             continue;
         }
         for (size_t i = 0; i < a.slots.size(); ++i) {
@@ -102,7 +103,8 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent) {
     return World::AddRoot(std::move(copy));
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, GameObject* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        GameObject* parent) {
     auto copy = CloneTree(original);
     if (!copy) return nullptr;
     // Place before it joins the world so Awake sees the final pose.

@@ -46,6 +46,8 @@ bool Object::HandleAlive(uint32_t slot, uint32_t gen) {
     return slot < s.generation.size() && s.generation[slot] == gen;
 }
 
-size_t Object::LiveCount() { return S().live; }
+size_t Object::LiveCount() {
+    return S().live;
+}
 
 }  // namespace zr

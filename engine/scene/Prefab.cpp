@@ -16,16 +16,16 @@ namespace {
 
 struct Library {
     std::map<std::string, std::unique_ptr<GameObject>> templates;
-    std::set<std::string> loading;   // guards against prefabs that contain themselves
-    std::set<std::string> failed;    // reported once
+    std::set<std::string> loading;  // guards against prefabs that contain themselves
+    std::set<std::string> failed;   // reported once
 };
 Library& Lib() {
     static Library l;
     return l;
 }
 
-const char* const kNodeKeys[] = {"name", "tag",   "layer",    "active",   "position", "rotation",
-                                 "scale", "components", "children", "prefab", "set", "override"};
+const char* const kNodeKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
+                                 "scale", "components", "children", "prefab", "set",      "override"};
 
 bool IsNodeKey(const std::string& k) {
     for (const char* n : kNodeKeys)
@@ -343,7 +343,8 @@ std::unique_ptr<GameObject> PrefabLoader::FromText(const std::string& text, cons
     return go;
 }
 
-std::unique_ptr<GameObject> PrefabLoader::FromFile(const std::string& path, std::vector<std::string>* errors) {
+std::unique_ptr<GameObject> PrefabLoader::FromFile(const std::string& path,
+                                                   std::vector<std::string>* errors) {
     std::string text;
     if (!ReadTextFile(path, text)) {
         std::string line = path + ": cannot read the file";

@@ -33,7 +33,8 @@ public:
     // Parses text (fileName names it in messages) and builds it.
     static std::unique_ptr<GameObject> FromText(const std::string& text, const std::string& fileName,
                                                 std::vector<std::string>* errors = nullptr);
-    static std::unique_ptr<GameObject> FromFile(const std::string& path, std::vector<std::string>* errors = nullptr);
+    static std::unique_ptr<GameObject> FromFile(const std::string& path,
+                                                std::vector<std::string>* errors = nullptr);
     // Reads a node's transform keys ("position", "rotation", "scale") onto t.
     static bool ReadTransform(const Json& node, Transform* t, LoadContext& ctx);
 };

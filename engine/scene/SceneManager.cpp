@@ -89,7 +89,9 @@ int SceneManager::IndexOf(const std::string& name) {
     return -1;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(S().scenes.size()); }
+int SceneManager::SceneCount() {
+    return static_cast<int>(S().scenes.size());
+}
 
 bool SceneManager::LoadScene(int index) {
     auto& s = S();
@@ -158,7 +160,9 @@ void SceneManager::Tick() {
     keep->isDone = true;
 }
 
-int SceneManager::ActiveSceneIndex() { return S().active; }
+int SceneManager::ActiveSceneIndex() {
+    return S().active;
+}
 
 std::string SceneManager::ActiveSceneName() {
     auto& s = S();

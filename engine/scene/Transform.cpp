@@ -8,7 +8,9 @@ namespace {
 uint64_t gEpoch = 0;
 }
 
-Transform::Transform() { lifecycle_ = false; }
+Transform::Transform() {
+    lifecycle_ = false;
+}
 
 // Position, rotation and scale are not listed as fields: the loader reads them from the node's
 // own keys, and cloning and dumps copy them directly, exactly (no Euler round trip).
@@ -55,7 +57,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().translation(); }
+Vector3 Transform::position() const {
+    return localToWorldMatrix().translation();
+}
 
 void Transform::setPosition(Vector3 p) {
     const Transform* par = parent();
@@ -127,7 +131,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (GameObject* go = gameObject()) go->SetParent(p ? p->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::childCount() const { return gameObject() ? gameObject()->childCount() : 0; }
+int Transform::childCount() const {
+    return gameObject() ? gameObject()->childCount() : 0;
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* ch = gameObject() ? gameObject()->child(index) : nullptr;
@@ -139,12 +145,18 @@ Transform* Transform::Find(const std::string& path) const {
     return ch ? ch->transform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return gameObject() ? gameObject()->siblingIndex() : 0; }
+int Transform::GetSiblingIndex() const {
+    return gameObject() ? gameObject()->siblingIndex() : 0;
+}
 void Transform::SetSiblingIndex(int index) {
     if (gameObject()) gameObject()->setSiblingIndex(index);
 }
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent())

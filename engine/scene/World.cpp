@@ -21,7 +21,7 @@ namespace {
 
 struct WorldState {
     std::vector<std::unique_ptr<GameObject>> roots;
-    std::vector<Component*> live;     // started, enabled, active: the update list
+    std::vector<Component*> live;  // started, enabled, active: the update list
     bool liveHoles = false;
     std::vector<Ref<Component>> pendingStart;
     std::vector<Ref<GameObject>> destroyObjects;
@@ -154,7 +154,6 @@ void World::MarkPending(GameObject* go) {
     for (auto& ch : go->children_) MarkPending(ch.get());
 }
 
-
 GameObject* World::AddRoot(std::unique_ptr<GameObject> go) {
     if (!go) return nullptr;
     GameObject* raw = go.get();
@@ -244,8 +243,12 @@ void World::FlushDestroyed() {
     CompactLive();
 }
 
-int World::CurrentSceneHandle() { return W().sceneHandle; }
-void World::SetCurrentSceneHandle(int handle) { W().sceneHandle = handle; }
+int World::CurrentSceneHandle() {
+    return W().sceneHandle;
+}
+void World::SetCurrentSceneHandle(int handle) {
+    W().sceneHandle = handle;
+}
 
 void World::DestroySceneRoots(int handle) {
     for (GameObject* r : Roots())
@@ -269,9 +272,13 @@ size_t World::LiveComponentCount() {
     for (Component* c : W().live) n += c ? 1 : 0;
     return n;
 }
-size_t World::PendingStartCount() { return W().pendingStart.size(); }
+size_t World::PendingStartCount() {
+    return W().pendingStart.size();
+}
 
-void World::RefreshActive(GameObject* go) { Cascade(go); }
+void World::RefreshActive(GameObject* go) {
+    Cascade(go);
+}
 
 void World::ComponentEnabledChanged(Component* c) {
     GameObject* go = c->gameObject_;

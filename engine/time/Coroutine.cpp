@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -87,14 +88,21 @@ bool IsDue(Coroutine::promise_type& p, bool endOfFrame) {
     using K = Coroutine::WaitKind;
     if (endOfFrame) return p.wait == K::EndOfFrame;
     switch (p.wait) {
-        case K::None: return true;
+        case K::None:
+            return true;
         case K::GameTime:
-        case K::RealTime: return Time::frameCount() > p.frame && Now(p.wait) >= p.target;
-        case K::Frame: return Time::frameCount() > p.frame;
-        case K::Until: return p.predicate && p.predicate();
-        case K::While: return !p.predicate || !p.predicate();
-        case K::Event: return p.eventFired;
-        default: return false;
+        case K::RealTime:
+            return Time::frameCount() > p.frame && Now(p.wait) >= p.target;
+        case K::Frame:
+            return Time::frameCount() > p.frame;
+        case K::Until:
+            return p.predicate && p.predicate();
+        case K::While:
+            return !p.predicate || !p.predicate();
+        case K::Event:
+            return p.eventFired;
+        default:
+            return false;
     }
 }
 
@@ -179,27 +187,22 @@ Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitFo
     frame = Time::frameCount();
     return {false};
 }
-Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitUntil w) {
-    ClearCarry(*this);
-    if (w.predicate && w.predicate()) return {true};
-    wait = WaitKind::Until;
-    predicate = std::move(w.predicate);
-    return {false};
-}
-Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitWhile w) {
-    ClearCarry(*this);
-    if (!w.predicate || !w.predicate()) return {true};
-    wait = WaitKind::While;
-    predicate = std::move(w.predicate);
-    return {false};
-}
 Coroutine::promise_type::Awaiter Coroutine::promise_type::await_transform(WaitForEvent w) {
     ClearCarry(*this);
     wait = WaitKind::Event;
     eventSource = w.source;
-    eventName = std::move(w.name);
+    eventName = w.name;
     eventFired = false;
     return {false};
+}
+
+void Coroutine::promise_type::clearCarry() {
+    ClearCarry(*this);
+}
+
+const std::string* InternEventName(const std::string& name) {
+    static std::unordered_set<std::string> names;
+    return &*names.insert(name).first;
 }
 
 bool Coroutine::promise_type::ChildAwaiter::await_ready() {
@@ -228,7 +231,9 @@ Coroutine::~Coroutine() {
     if (h_) h_.destroy();
 }
 
-bool CoroutineHandle::IsRunning() const { return id_ != 0 && FindEntry(id_) != nullptr; }
+bool CoroutineHandle::IsRunning() const {
+    return id_ != 0 && FindEntry(id_) != nullptr;
+}
 
 CoroutineHandle Coroutines::Start(Object* owner, Coroutine routine) {
     if (!routine.valid()) return {};
@@ -271,7 +276,9 @@ void Coroutines::StopOwnedBy(const Object* owner) {
     Compact();
 }
 
-bool Coroutines::HasOwnedBy(const Object* owner) { return S().ownerCounts.contains(owner); }
+bool Coroutines::HasOwnedBy(const Object* owner) {
+    return S().ownerCounts.contains(owner);
+}
 
 int Coroutines::RunningCount() {
     int n = 0;
@@ -306,8 +313,12 @@ void TickPass(bool endOfFrame) {
 }
 }  // namespace
 
-void Coroutines::Tick() { TickPass(false); }
-void Coroutines::TickEndOfFrame() { TickPass(true); }
+void Coroutines::Tick() {
+    TickPass(false);
+}
+void Coroutines::TickEndOfFrame() {
+    TickPass(true);
+}
 
 void Coroutines::RaiseEvent(const void* source, const std::string& name) {
     for (auto& e : S().entries) {
@@ -315,7 +326,8 @@ void Coroutines::RaiseEvent(const void* source, const std::string& name) {
         Coroutine::Handle leaf = Leaf(*e);
         if (!leaf) continue;
         auto& p = leaf.promise();
-        if (p.wait == Coroutine::WaitKind::Event && p.eventSource == source && p.eventName == name)
+        if (p.wait == Coroutine::WaitKind::Event && p.eventSource == source && p.eventName &&
+            *p.eventName == name)
             p.eventFired = true;
     }
 }

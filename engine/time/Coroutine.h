@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 
@@ -30,16 +31,30 @@ struct WaitForSecondsRealtime {
 };
 struct NextFrame {};
 struct WaitForEndOfFrame {};
+// Awaited values must be trivially destructible: GCC 12 destroys temporaries inside a co_await
+// expression twice. So predicates capture by reference (or trivially destructible values), and event
+// names are interned.
+template <class F>
 struct WaitUntil {
-    std::function<bool()> predicate;
+    F predicate;
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
+template <class F>
 struct WaitWhile {
-    std::function<bool()> predicate;
+    F predicate;
 };
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
+
+// The stable copy of an event name (names live for the whole run).
+const std::string* InternEventName(const std::string& name);
+
 // Resumes when RaiseEvent(source, name) is called (animation events of an animator or rig).
 struct WaitForEvent {
+    WaitForEvent(const void* s, const std::string& n) : source(s), name(InternEventName(n)) {}
     const void* source;
-    std::string name;
+    const std::string* name;
 };
 
 struct CoroutineEntry;
@@ -57,7 +72,7 @@ public:
         int64_t frame = 0;
         std::function<bool()> predicate;
         const void* eventSource = nullptr;
-        std::string eventName;
+        const std::string* eventName = nullptr;
         bool eventFired = false;
         Handle child;
         Handle parent;
@@ -79,9 +94,26 @@ public:
         Awaiter await_transform(WaitForSecondsRealtime w);
         Awaiter await_transform(NextFrame);
         Awaiter await_transform(WaitForEndOfFrame);
-        Awaiter await_transform(WaitUntil w);
-        Awaiter await_transform(WaitWhile w);
+        template <class F>
+        Awaiter await_transform(WaitUntil<F> w) {
+            static_assert(std::is_trivially_destructible_v<F>, "capture by reference in awaited predicates");
+            clearCarry();
+            if (w.predicate()) return {true};
+            wait = WaitKind::Until;
+            predicate = w.predicate;
+            return {false};
+        }
+        template <class F>
+        Awaiter await_transform(WaitWhile<F> w) {
+            static_assert(std::is_trivially_destructible_v<F>, "capture by reference in awaited predicates");
+            clearCarry();
+            if (!w.predicate()) return {true};
+            wait = WaitKind::While;
+            predicate = w.predicate;
+            return {false};
+        }
         Awaiter await_transform(WaitForEvent w);
+        void clearCarry();
 
         struct ChildAwaiter;
         ChildAwaiter await_transform(Coroutine&& child);
@@ -146,6 +178,8 @@ public:
 };
 
 // The runner for the few sequences that must outlive their object.
-inline CoroutineHandle StartUnowned(Coroutine routine) { return Coroutines::Start(nullptr, std::move(routine)); }
+inline CoroutineHandle StartUnowned(Coroutine routine) {
+    return Coroutines::Start(nullptr, std::move(routine));
+}
 
 }  // namespace zr

@@ -61,7 +61,8 @@ void Invoker::CancelAll(const Component* target) {
 
 bool Invoker::IsInvoking(const Component* target, const std::string* operation) {
     for (auto& p : S().list)
-        if (!p.cancelled && p.key == target && (!operation || p.operation == *operation) && p.target) return true;
+        if (!p.cancelled && p.key == target && (!operation || p.operation == *operation) && p.target)
+            return true;
     return false;
 }
 
@@ -93,7 +94,9 @@ void Invoker::Tick() {
     Compact();
 }
 
-void Invoker::Reset() { S().list.clear(); }
+void Invoker::Reset() {
+    S().list.clear();
+}
 
 int Invoker::PendingCount() {
     int n = 0;

@@ -23,17 +23,39 @@ Clock& C() {
 }
 }  // namespace
 
-float Time::deltaTime() { return C().inFixed ? kFixedDeltaTime : C().delta; }
-float Time::unscaledDeltaTime() { return C().unscaledDelta; }
-double Time::time() { return C().inFixed ? fixedTime() : static_cast<double>(C().gameMicros) / 1e6; }
-double Time::unscaledTime() { return static_cast<double>(C().unscaledMicros) / 1e6; }
-double Time::realtimeSinceStartup() { return C().real; }
-float Time::timeScale() { return C().scale; }
-void Time::setTimeScale(float scale) { C().scale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }
-double Time::fixedTime() { return static_cast<double>(C().ticks) * (kFixedStepMicros / 1e6); }
-int64_t Time::frameCount() { return C().frames; }
-int64_t Time::fixedTicks() { return C().ticks; }
-bool Time::inFixedStep() { return C().inFixed; }
+float Time::deltaTime() {
+    return C().inFixed ? kFixedDeltaTime : C().delta;
+}
+float Time::unscaledDeltaTime() {
+    return C().unscaledDelta;
+}
+double Time::time() {
+    return C().inFixed ? fixedTime() : static_cast<double>(C().gameMicros) / 1e6;
+}
+double Time::unscaledTime() {
+    return static_cast<double>(C().unscaledMicros) / 1e6;
+}
+double Time::realtimeSinceStartup() {
+    return C().real;
+}
+float Time::timeScale() {
+    return C().scale;
+}
+void Time::setTimeScale(float scale) {
+    C().scale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f;
+}
+double Time::fixedTime() {
+    return static_cast<double>(C().ticks) * (kFixedStepMicros / 1e6);
+}
+int64_t Time::frameCount() {
+    return C().frames;
+}
+int64_t Time::fixedTicks() {
+    return C().ticks;
+}
+bool Time::inFixedStep() {
+    return C().inFixed;
+}
 
 void Time::BeginFrame(double realDelta) {
     Clock& c = C();
@@ -66,8 +88,12 @@ bool Time::TakeFixedStep() {
     return true;
 }
 
-void Time::SetInFixedStep(bool inside) { C().inFixed = inside; }
+void Time::SetInFixedStep(bool inside) {
+    C().inFixed = inside;
+}
 
-void Time::Reset() { C() = Clock{}; }
+void Time::Reset() {
+    C() = Clock{};
+}
 
 }  // namespace zr

@@ -17,32 +17,55 @@ float Evaluate(Ease ease, float t) {
     auto outBounce = [](float x) {
         const float n1 = 7.5625f, d1 = 2.75f;
         if (x < 1 / d1) return n1 * x * x;
-        if (x < 2 / d1) { x -= 1.5f / d1; return n1 * x * x + 0.75f; }
-        if (x < 2.5f / d1) { x -= 2.25f / d1; return n1 * x * x + 0.9375f; }
+        if (x < 2 / d1) {
+            x -= 1.5f / d1;
+            return n1 * x * x + 0.75f;
+        }
+        if (x < 2.5f / d1) {
+            x -= 2.25f / d1;
+            return n1 * x * x + 0.9375f;
+        }
         x -= 2.625f / d1;
         return n1 * x * x + 0.984375f;
     };
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * PI / 2);
-        case Ease::OutSine: return std::sin(t * PI / 2);
-        case Ease::InOutSine: return -(std::cos(PI * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.0f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-        case Ease::InQuart: return t * t * t * t;
-        case Ease::OutQuart: return 1 - std::pow(1 - t, 4.0f);
-        case Ease::InOutQuart: return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
-        case Ease::InExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
-        case Ease::OutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * PI / 2);
+        case Ease::OutSine:
+            return std::sin(t * PI / 2);
+        case Ease::InOutSine:
+            return -(std::cos(PI * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.0f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+        case Ease::InQuart:
+            return t * t * t * t;
+        case Ease::OutQuart:
+            return 1 - std::pow(1 - t, 4.0f);
+        case Ease::InOutQuart:
+            return t < 0.5f ? 8 * t * t * t * t : 1 - std::pow(-2 * t + 2, 4.0f) / 2;
+        case Ease::InExpo:
+            return t == 0 ? 0 : std::pow(2.0f, 10 * t - 10);
+        case Ease::OutExpo:
+            return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case Ease::InOutExpo:
             if (t == 0 || t == 1) return t;
             return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
         case Ease::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
@@ -56,9 +79,12 @@ float Evaluate(Ease ease, float t) {
             if (t == 0 || t == 1) return t;
             return t < 0.5f ? -(std::pow(2.0f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c5)) / 2
                             : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
-        case Ease::InBounce: return 1 - outBounce(1 - t);
-        case Ease::OutBounce: return outBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
+        case Ease::InBounce:
+            return 1 - outBounce(1 - t);
+        case Ease::OutBounce:
+            return outBounce(t);
+        case Ease::InOutBounce:
+            return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
     }
     return t;
 }
@@ -169,8 +195,8 @@ std::shared_ptr<TweenData> NewFor(Object* target, float duration) {
     return d;
 }
 
-Tween TransformVector(Transform* t, float duration, std::function<Vector3()> get, std::function<void(Vector3)> set,
-                      Vector3 to) {
+Tween TransformVector(Transform* t, float duration, std::function<Vector3()> get,
+                      std::function<void(Vector3)> set, Vector3 to) {
     if (!t) return {};
     auto d = NewFor(t, duration);
     auto from = std::make_shared<Vector3>();
@@ -178,7 +204,8 @@ Tween TransformVector(Transform* t, float duration, std::function<Vector3()> get
     TweenData* raw = d.get();
     d->apply = [set, from, to, raw](float p, int loop) {
         Vector3 delta = to - *from;
-        Vector3 base = raw->loopType == LoopType::Incremental ? *from + delta * static_cast<float>(loop) : *from;
+        Vector3 base =
+            raw->loopType == LoopType::Incremental ? *from + delta * static_cast<float>(loop) : *from;
         set(base + delta * p);
     };
     return Add(d);
@@ -235,11 +262,21 @@ void Tween::Kill(bool complete) {
     d_->killed = true;
     Compact();
 }
-bool Tween::IsActive() const { return d_ && !d_->killed && (d_->key == nullptr || d_->target); }
-bool Tween::IsPlaying() const { return IsActive() && !d_->paused; }
-float Tween::Duration() const { return d_ ? d_->duration : 0; }
-float Tween::Elapsed() const { return d_ ? d_->elapsed : 0; }
-int Tween::CompletedLoops() const { return d_ ? d_->completedLoops : 0; }
+bool Tween::IsActive() const {
+    return d_ && !d_->killed && (d_->key == nullptr || d_->target);
+}
+bool Tween::IsPlaying() const {
+    return IsActive() && !d_->paused;
+}
+float Tween::Duration() const {
+    return d_ ? d_->duration : 0;
+}
+float Tween::Elapsed() const {
+    return d_ ? d_->elapsed : 0;
+}
+int Tween::CompletedLoops() const {
+    return d_ ? d_->completedLoops : 0;
+}
 
 // ---- Builders.
 namespace Tweens {
@@ -271,7 +308,9 @@ Tween Scale(Transform* t, Vector3 to, float duration) {
     return TransformVector(
         t, duration, [t] { return t->localScale(); }, [t](Vector3 v) { t->setLocalScale(v); }, to);
 }
-Tween Scale(Transform* t, float to, float duration) { return Scale(t, Vector3{to, to, to}, duration); }
+Tween Scale(Transform* t, float to, float duration) {
+    return Scale(t, Vector3{to, to, to}, duration);
+}
 
 Tween RotateZ(Transform* t, float toDegrees, float duration, bool fullTurns) {
     if (!t) return {};
@@ -393,7 +432,9 @@ void Tick() {
     Compact();
 }
 
-void Reset() { S().list.clear(); }
+void Reset() {
+    S().list.clear();
+}
 
 }  // namespace Tweens
 

@@ -31,7 +31,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 struct Fields {
     int y, mo, d, h, mi, s;
@@ -60,12 +62,24 @@ ClockState& State() {
 
 }  // namespace
 
-int DateTime::year() const { return LocalFields(*this).y; }
-int DateTime::month() const { return LocalFields(*this).mo; }
-int DateTime::day() const { return LocalFields(*this).d; }
-int DateTime::hour() const { return LocalFields(*this).h; }
-int DateTime::minute() const { return LocalFields(*this).mi; }
-int DateTime::second() const { return LocalFields(*this).s; }
+int DateTime::year() const {
+    return LocalFields(*this).y;
+}
+int DateTime::month() const {
+    return LocalFields(*this).mo;
+}
+int DateTime::day() const {
+    return LocalFields(*this).d;
+}
+int DateTime::hour() const {
+    return LocalFields(*this).h;
+}
+int DateTime::minute() const {
+    return LocalFields(*this).mi;
+}
+int DateTime::second() const {
+    return LocalFields(*this).s;
+}
 int DateTime::dayOfWeek() const {
     int64_t localSec = FloorDiv(unixMillis, 1000) + static_cast<int64_t>(utcOffsetMinutes) * 60;
     int64_t days = FloorDiv(localSec, 86400);
@@ -79,12 +93,13 @@ std::string DateTime::ToString() const {
     char sign = off < 0 ? '-' : '+';
     off = std::abs(off);
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", f.y, f.mo, f.d, f.h, f.mi, f.s, sign,
-                  off / 60, off % 60);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", f.y, f.mo, f.d, f.h, f.mi, f.s,
+                  sign, off / 60, off % 60);
     return buf;
 }
 
-DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute, int second, int offsetMinutes) {
+DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute, int second,
+                             int offsetMinutes) {
     int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     int64_t localSec = days * 86400 + hour * 3600 + minute * 60 + second;
     DateTime t;
@@ -124,8 +139,8 @@ std::optional<DateTime> DateTime::Parse(const std::string& text, std::optional<i
         int oh, om;
         char sign;
         int m2 = 0;
-        if (std::sscanf(rest.c_str(), "%c%2d:%2d%n", &sign, &oh, &om, &m2) != 3 || (sign != '+' && sign != '-') ||
-            static_cast<size_t>(m2) != rest.size() || oh > 14 || om > 59)
+        if (std::sscanf(rest.c_str(), "%c%2d:%2d%n", &sign, &oh, &om, &m2) != 3 ||
+            (sign != '+' && sign != '-') || static_cast<size_t>(m2) != rest.size() || oh > 14 || om > 59)
             return std::nullopt;
         offset = (oh * 60 + om) * (sign == '-' ? -1 : 1);
     }
@@ -170,7 +185,11 @@ void WallClock::Advance(double seconds) {
     st.pinnedAt = st.pinnedAt.AddSeconds(seconds);
 }
 
-void WallClock::UseSystem() { State().pinned = false; }
-bool WallClock::IsPinned() { return State().pinned; }
+void WallClock::UseSystem() {
+    State().pinned = false;
+}
+bool WallClock::IsPinned() {
+    return State().pinned;
+}
 
 }  // namespace zr

@@ -10,8 +10,8 @@ namespace zr {
 
 // A moment with the local UTC offset that was in force when it was read.
 struct DateTime {
-    int64_t unixMillis = 0;     // milliseconds since 1970-01-01T00:00:00Z
-    int utcOffsetMinutes = 0;   // local time = UTC + offset
+    int64_t unixMillis = 0;    // milliseconds since 1970-01-01T00:00:00Z
+    int utcOffsetMinutes = 0;  // local time = UTC + offset
 
     // Local calendar fields.
     int year() const;
@@ -25,9 +25,11 @@ struct DateTime {
     // "YYYY-MM-DDTHH:MM:SS+HH:MM", local time with its offset; parses back to the same second.
     std::string ToString() const;
     // Accepts the form above, "Z" for UTC, or no offset (then the given default offset).
-    static std::optional<DateTime> Parse(const std::string& text, std::optional<int> defaultOffsetMinutes = {});
+    static std::optional<DateTime> Parse(const std::string& text,
+                                         std::optional<int> defaultOffsetMinutes = {});
     // Builds a moment from local calendar fields and an offset.
-    static DateTime FromLocal(int year, int month, int day, int hour, int minute, int second, int offsetMinutes);
+    static DateTime FromLocal(int year, int month, int day, int hour, int minute, int second,
+                              int offsetMinutes);
 
     DateTime AddSeconds(double seconds) const;
     // Seconds from other to this (positive when this is later).

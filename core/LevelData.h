@@ -1,0 +1,33 @@
+#pragma once
+// The record that names one level: its number (from 1) and family, and the record of the level
+// after it. Records are shared by reference; two are equal when level and mode are.
+
+#include <memory>
+
+#include "core/GameMode.h"
+
+namespace zr {
+
+class LevelData;
+using LevelDataRef = std::shared_ptr<LevelData>;
+
+class LevelData {
+public:
+    LevelData(int level_, GameMode mode_) : level(level_), mode(mode_) {}
+    static LevelDataRef Make(int level, GameMode mode) { return std::make_shared<LevelData>(level, mode); }
+
+    int level = 1;
+    GameMode mode = GameMode::Normal;
+    // The following level of the same family; null for the last one. Set by the catalogue.
+    LevelDataRef next;
+
+    bool Equals(const LevelData* other) const {
+        return other && other->level == level && other->mode == mode;
+    }
+    bool operator==(const LevelData& o) const { return Equals(&o); }
+};
+
+// The asset name of a level: family name + "Remote1/Level " + number ("NormalRemote1/Level 1").
+std::string LevelAssetName(GameMode mode, int level);
+
+}  // namespace zr
