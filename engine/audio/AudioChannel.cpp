@@ -75,6 +75,11 @@ bool AudioChannel::loop() const {
 void AudioChannel::setClip(AudioClipPtr clip) {
     if (clip) clip->Prepare();
     std::lock_guard lock(AudioMixer::Mutex());
+    // The channel's own clip playing is the one set: another clip (or none) ends it.
+    if (hasMain_ && main_.clip != clip) {
+        tails_.push_back(main_);
+        hasMain_ = false;
+    }
     clip_ = std::move(clip);
 }
 

@@ -41,7 +41,8 @@ public:
     float pitch() const;
     void setLoop(bool loop);
     bool loop() const;
-    // The channel's own clip (what Play starts). Setting it does not start or stop anything.
+    // The channel's own clip (what Play starts). Setting another clip (or none) ends the one
+    // playing; one-shots go on.
     void setClip(AudioClipPtr clip);
     AudioClipPtr clip() const;
 

@@ -253,6 +253,28 @@ B FireWorkActive() {
     return b;
 }
 
+// A snore: a rattling breath in (the soft palate fluttering at ~30 Hz over a low growl),
+// a pause, then a softer breath out.
+B Snoring() {
+    Noise n(39);
+    Synth::Osc flutter, growl;
+    Synth::Svf throat(520, 2.5f), breath(1300, 1.2f);
+    Synth::OnePole dark(900);
+    return P::Render(2.4f, [&](float t) {
+        float v = 0;
+        if (t < 1.25f) {
+            float env = Synth::Hump(t, 1.25f);
+            float f = 0.5f + 0.5f * flutter.Sine(28.0f + 6.0f * t);
+            float rattle = f * f;
+            v = (dark.Low(n.White()) * 1.4f + throat.Band(growl.Saw(72.0f)) * 0.8f) * rattle * env;
+        } else if (t > 1.5f) {
+            float u = t - 1.5f;
+            v = breath.Band(n.White()) * Synth::Hump(u, 0.85f) * 0.35f;
+        }
+        return v;
+    });
+}
+
 // Chewing: a few bites, each a crunch of grit over a soft wet squelch.
 B Chew(uint32_t seed, int bites, float gap) {
     B b = Synth::Make(bites * gap + 0.2f);
@@ -575,6 +597,7 @@ void SoundEffects::Register() {
     ClipLibrary::Add("water", Water, F{0.65f, 1.0f, 40.0f});
     ClipLibrary::Add("ads", Ads, F{0.55f, 0.5f, 60.0f});
     ClipLibrary::Add("ballExplose", BallExplose, F{0.75f, 0.2f, 15.0f});
+    ClipLibrary::Add("snoring", Snoring, F{0.55f, 20.0f, 60.0f});
     ClipLibrary::Add("fireWork", FireWork, F{0.75f, 2.0f, 60.0f});
     ClipLibrary::Add(
         "chew", [] { return Chew(200, 2, 0.24f); }, F{0.55f, 1.0f, 30.0f});

@@ -81,6 +81,8 @@ B Voice(float dur, const std::vector<Syllable>& syl, float formantScale, uint32_
     Synth::Osc glottis, vib, growl;
     Synth::Svf r1, r2, r3;
     Synth::OnePole smoothAmp(60), smoothF0(40), jitter(25);
+    // A throat and mouth soften the buzz's top end; without this the voice sounds like a kazoo.
+    Synth::Svf soften(4200, 0.6f);
     Frame fr;
     // Start the pitch smoother on the first syllable's pitch, so the voice does not swoop in.
     if (!syl.empty()) smoothF0.z = syl.front().f0a;
@@ -97,7 +99,7 @@ B Voice(float dur, const std::vector<Syllable>& syl, float formantScale, uint32_
         float src = glottis.Saw(f0) * (1.0f - fr.breath) + n.White() * fr.breath * 0.8f;
         float v = r1.Band(src) + 0.55f * r2.Band(src) + 0.3f * r3.Band(src) + 0.04f * src;
         if (fr.rough > 0) v *= 1.0f - fr.rough * 0.5f * (1.0f + growl.Sine(32.0f + 6.0f * n.White()));
-        b[i] = v * amp;
+        b[i] = soften.Low(v) * amp;
     }
     return b;
 }
