@@ -123,6 +123,7 @@ void SoundManager::visit(FieldVisitor& v) {
     v.field("temp", temp);
     v.field("sfxPitch", sfxPitch);
     v.field("soundPitch", soundPitch);
+    v.field("preloadClips", preloadClips);
 
     // Every operation without arguments can be called by name (animation events, call lists).
     v.op("UpdatePitch", this, &SoundManager::UpdatePitch);
@@ -188,6 +189,7 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
+    if (preloadClips) ClipLibrary::PrepareAllInBackground();
     sfxPitch = static_cast<float>(PrefKeys::Sfx.Get());
     soundPitch = static_cast<float>(PrefKeys::Sound.Get());
     UpdatePitch();

@@ -48,6 +48,8 @@ public:
     int whistleRan = 0, a = 0, b = 0, temp = -1;
     // The switches as read at start.
     float sfxPitch = 1.0f, soundPitch = 1.0f;
+    // At start, make every clip on worker threads, so no later cue waits for its synthesis.
+    bool preloadClips = true;
 
     // ---- Channel control.
     // Effects volume = "Sfx", music volume = "Sound" (each 0 or 1, default 1).

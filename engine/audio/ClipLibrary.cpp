@@ -18,7 +18,35 @@ struct LibraryState {
     std::vector<AudioClipPtr> clips;
     std::unordered_map<std::string, size_t> index;
     bool built = false;
+    std::thread background;
+    ~LibraryState() { Join(); }
+    void Join() {
+        if (background.joinable()) background.join();
+    }
 };
+
+// Makes every clip of the list on up to `threads` threads (the caller's among them).
+void PrepareList(std::vector<AudioClipPtr> todo, int threads) {
+    // Longest first (the music pieces are added last), so one long piece does not finish alone.
+    std::reverse(todo.begin(), todo.end());
+    int n = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    n = std::min<int>(n, static_cast<int>(todo.size()));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) todo[i]->Prepare();
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < n; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+}
+
+std::vector<AudioClipPtr> Unmade(const LibraryState& s) {
+    std::vector<AudioClipPtr> todo;
+    for (const auto& c : s.clips)
+        if (!c->ready()) todo.push_back(c);
+    return todo;
+}
 
 LibraryState& State() {
     static LibraryState s;
@@ -81,22 +109,17 @@ std::vector<std::string> ClipLibrary::Names() {
 double ClipLibrary::PrepareAll(int threads) {
     EnsureBuilt();
     auto start = std::chrono::steady_clock::now();
-    std::vector<AudioClipPtr> todo;
-    for (const auto& c : State().clips)
-        if (!c->ready()) todo.push_back(c);
-    // Longest first (the music pieces are added last), so one long piece does not finish alone.
-    std::reverse(todo.begin(), todo.end());
-    int n = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    n = std::min<int>(n, static_cast<int>(todo.size()));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < todo.size(); i = next++) todo[i]->Prepare();
-    };
-    std::vector<std::thread> pool;
-    for (int i = 1; i < n; ++i) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
+    PrepareList(Unmade(State()), threads);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ClipLibrary::PrepareAllInBackground() {
+    EnsureBuilt();
+    LibraryState& s = State();
+    if (s.background.joinable()) return;
+    // The list is taken here, on the caller's thread; the workers touch only the clips.
+    const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    s.background = std::thread(PrepareList, Unmade(s), threads);
 }
 
 int ClipLibrary::ExportWav(const std::string& dir) {
@@ -115,6 +138,7 @@ int ClipLibrary::ExportWav(const std::string& dir) {
 
 void ClipLibrary::ResetForTests() {
     LibraryState& s = State();
+    s.Join();
     s.clips.clear();
     s.index.clear();
     s.built = false;

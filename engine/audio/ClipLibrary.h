@@ -37,6 +37,9 @@ public:
     // Makes the samples of every clip not made yet, on up to `threads` threads (0: one per core).
     // Returns the wall time it took, in seconds.
     static double PrepareAll(int threads = 0);
+    // The same on worker threads, returning at once (start-up: no frame waits for synthesis).
+    // A clip needed meanwhile is made by, or waited for by, whoever needs it. Once per library.
+    static void PrepareAllInBackground();
     // Writes every clip as DIR/NAME.wav (creating DIR); returns how many were written.
     static int ExportWav(const std::string& dir);
     // Forgets every clip and made sample (the next call rebuilds the library); for measurements.

@@ -597,18 +597,18 @@ void SoundEffects::Register() {
     ClipLibrary::Add("water", Water, F{0.65f, 1.0f, 40.0f});
     ClipLibrary::Add("ads", Ads, F{0.55f, 0.5f, 60.0f});
     ClipLibrary::Add("ballExplose", BallExplose, F{0.75f, 0.2f, 15.0f});
-    ClipLibrary::Add("snoring", Snoring, F{0.55f, 20.0f, 60.0f});
+    ClipLibrary::Add("snoring", Snoring, F{0.8f, 20.0f, 60.0f});
     ClipLibrary::Add("fireWork", FireWork, F{0.75f, 2.0f, 60.0f});
     ClipLibrary::Add(
-        "chew", [] { return Chew(200, 2, 0.24f); }, F{0.55f, 1.0f, 30.0f});
+        "chew", [] { return Chew(200, 2, 0.24f); }, F{0.75f, 1.0f, 30.0f});
     ClipLibrary::Add(
-        "chew2", [] { return Chew(201, 3, 0.2f); }, F{0.55f, 1.0f, 30.0f});
+        "chew2", [] { return Chew(201, 3, 0.2f); }, F{0.75f, 1.0f, 30.0f});
     ClipLibrary::Add(
-        "chew3", [] { return Chew(202, 2, 0.3f); }, F{0.55f, 1.0f, 30.0f});
-    ClipLibrary::Add("falling", Falling, F{0.5f, 2.0f, 40.0f});
+        "chew3", [] { return Chew(202, 2, 0.3f); }, F{0.75f, 1.0f, 30.0f});
+    ClipLibrary::Add("falling", Falling, F{0.3f, 2.0f, 40.0f});
     ClipLibrary::Add(
         "boom", [] { return Explosion(210, 1.6f, 1.0f); }, F{0.85f, 0.5f, 80.0f});
-    ClipLibrary::Add("alarm", Alarm, F{0.45f, 3.0f, 40.0f});
+    ClipLibrary::Add("alarm", Alarm, F{0.3f, 3.0f, 40.0f});
     ClipLibrary::Add("slap", Slap, F{0.75f, 0.2f, 15.0f});
     ClipLibrary::Add("fireWorkFly", FireWorkFly, F{0.5f, 5.0f, 40.0f});
     ClipLibrary::Add("fireWorkAcive", FireWorkActive, F{0.75f, 0.5f, 60.0f});
@@ -616,22 +616,22 @@ void SoundEffects::Register() {
     ClipLibrary::Add("cupdrop2", CupDrop2, F{0.6f, 0.3f, 20.0f});
     ClipLibrary::Add("waterDrop", WaterDrop, F{0.55f, 0.5f, 20.0f});
     ClipLibrary::Add("water_filling", WaterFilling, F{0.5f, 40.0f, 100.0f});
-    ClipLibrary::Add("gameOver", GameOver, F{0.55f, 3.0f, 60.0f});
+    ClipLibrary::Add("gameOver", GameOver, F{0.42f, 3.0f, 60.0f});
     ClipLibrary::Add("tiengmuoi", TiengMuoi, F{0.4f, 20.0f, 60.0f});
     ClipLibrary::Add("ditrenco", DiTrenCo, F{0.55f, 1.0f, 40.0f});
     for (int i = 0; i < 3; ++i)
         ClipLibrary::Add(
-            "antao_" + std::to_string(i), [i] { return AnTao(220 + i, i); }, F{0.6f, 0.5f, 30.0f});
+            "antao_" + std::to_string(i), [i] { return AnTao(220 + i, i); }, F{0.8f, 0.5f, 30.0f});
     ClipLibrary::Add("nemdep", NemDep, F{0.7f, 3.0f, 20.0f});
     ClipLibrary::Add("fastWhooshSFX", FastWhoosh, F{0.55f, 5.0f, 30.0f});
-    ClipLibrary::Add("strapSFX", Strap, F{0.6f, 0.5f, 15.0f});
+    ClipLibrary::Add("strapSFX", Strap, F{0.8f, 0.5f, 15.0f});
     ClipLibrary::Add("strap2SFX", Strap2, F{0.6f, 0.5f, 15.0f});
-    ClipLibrary::Add("unbuckleSFX", Unbuckle, F{0.6f, 0.5f, 20.0f});
+    ClipLibrary::Add("unbuckleSFX", Unbuckle, F{0.75f, 0.5f, 20.0f});
     ClipLibrary::Add("slideSFX", Slide, F{0.5f, 3.0f, 40.0f});
     ClipLibrary::Add("tingSFX", Ting, F{0.5f, 0.3f, 60.0f});
-    ClipLibrary::Add("ambulanceSFX", Siren, F{0.45f, 5.0f, 60.0f});
+    ClipLibrary::Add("ambulanceSFX", Siren, F{0.32f, 5.0f, 60.0f});
     ClipLibrary::Add("winSFX", Win, F{0.6f, 2.0f, 80.0f});
-    ClipLibrary::Add("clapSFX", Clapping, F{0.6f, 5.0f, 120.0f});
+    ClipLibrary::Add("clapSFX", Clapping, F{0.8f, 5.0f, 120.0f});
     ClipLibrary::Add(
         "explodeSFX", [] { return Explosion(230, 1.1f, 0.75f); }, F{0.85f, 0.5f, 60.0f});
 }

@@ -211,7 +211,7 @@ void VoiceSounds::Register() {
     ClipLibrary::Add("stickAudio_0", Laugh, F{0.6f, 1.0f, 30.0f});
     ClipLibrary::Add("stickAudio_1", CaughtThief, F{0.6f, 1.0f, 30.0f});
     ClipLibrary::Add("stickAudio_2", StickHurt, F{0.6f, 1.0f, 30.0f});
-    ClipLibrary::Add("stickAudio_3", Whistle, F{0.5f, 2.0f, 40.0f});
+    ClipLibrary::Add("stickAudio_3", Whistle, F{0.38f, 2.0f, 40.0f});
     for (int i = 0; i < 3; ++i)
         ClipLibrary::Add(
             "stickAngry_" + std::to_string(i), [i] { return StickAngry(i); }, F{0.65f, 1.0f, 30.0f});

@@ -24,10 +24,12 @@ AudioClipPtr Tone(const std::string& name, float seconds) {
 
 class SoundManagerTest : public test::PrefsFixture {
 protected:
-    // A manager on its own object, started (its first frame has run).
+    // A manager on its own object, started (its first frame has run). Clips are made as they
+    // play, so each test pays only for what it plays.
     SoundManager* Make() {
         GameObject* go = GameObject::Create("SoundManager");
         SoundManager* sm = go->AddComponent<SoundManager>();
+        sm->preloadClips = false;
         Frame();
         return sm;
     }
@@ -262,6 +264,7 @@ TEST_F(SoundManagerTest, PausingHoldsTheMusicAndStopsTheEffects) {
 TEST_F(SoundManagerTest, PlaylistMovesOnWhenAPieceEndsButNotWhileHeld) {
     GameObject* go = GameObject::Create("SoundManager");
     SoundManager* sm = go->AddComponent<SoundManager>();
+    sm->preloadClips = false;
     sm->bg = {Tone("pieceA", 0.25f), Tone("pieceB", 0.25f)};
     Frame();
     Frames(60);  // 1 s: the first piece and three more
@@ -321,6 +324,30 @@ TEST_F(SoundManagerTest, FirstManagerIsTheInstanceAndMissingClipsAreLogged) {
     EXPECT_TRUE(log.contains("AUDIO: PlaySFX with a NaN volume"));
     GameObject::DestroyImmediate(first->gameObject());
     EXPECT_EQ(SoundManager::Instance, nullptr);
+}
+
+TEST_F(SoundManagerTest, StartMakesEveryClipOnWorkerThreadsUnlessTold) {
+    auto allReady = [] {
+        for (const std::string& name : ClipLibrary::Names())
+            if (!ClipLibrary::Find(name)->ready()) return false;
+        return true;
+    };
+    for (bool preload : {false, true}) {
+        FrameLoop::ResetWorld();
+        ClipLibrary::ResetForTests();
+        GameObject* go = GameObject::Create("SoundManager");
+        SoundManager* sm = go->AddComponent<SoundManager>();
+        sm->preloadClips = preload;
+        Frame();
+        EXPECT_TRUE(sm->sound->isPlaying());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(preload ? 60 : 1);
+        while (!allReady() && std::chrono::steady_clock::now() < end) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        // Without preloading only what played (a music piece) has been made.
+        EXPECT_EQ(allReady(), preload);
+    }
 }
 
 TEST_F(SoundManagerTest, EveryClipFieldHasASynthesisedClip) {
