@@ -267,6 +267,7 @@ void SoundManager::ContinueGameSound() {
 
 void SoundManager::Ads() {
     if (!sound) return;
+    if (!dance) Log::Error("AUDIO: Ads: no dance clip to play");
     playlist_ = false;
     sound->Play(dance, true);
 }
