@@ -1,9 +1,10 @@
 // Start-up cost of the sound synthesiser: every clip made from scratch, on all cores as the game
-// does it and on one thread, and each clip alone (to find the expensive recipes).
+// does it and on one core, and each clip alone (to find the expensive recipes).
 
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/ScoreRenderer.h"
 
 using namespace zr;
 
@@ -21,6 +22,7 @@ void BM_AllClipsParallel(benchmark::State& state) {
 BENCHMARK(BM_AllClipsParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AllClipsOneThread(benchmark::State& state) {
+    ScoreRenderer::SetDefaultThreads(1);
     for (auto _ : state) {
         state.PauseTiming();
         ClipLibrary::ResetForTests();
@@ -28,6 +30,7 @@ void BM_AllClipsOneThread(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(ClipLibrary::PrepareAll(1));
     }
+    ScoreRenderer::SetDefaultThreads(0);
 }
 BENCHMARK(BM_AllClipsOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -190,6 +190,7 @@ void SoundManager::Awake() {
 
 void SoundManager::Start() {
     if (preloadClips) ClipLibrary::PrepareAllInBackground();
+    playlistRandom_ = static_cast<uint32_t>(Random::Seed() ^ (Random::Seed() >> 32)) | 1u;
     sfxPitch = static_cast<float>(PrefKeys::Sfx.Get());
     soundPitch = static_cast<float>(PrefKeys::Sound.Get());
     UpdatePitch();
@@ -197,7 +198,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
-    if (playlist_ && sound && !sound->isPlaying()) BG();
+    if (playlist_ && sound && sound->isActiveAndEnabled() && !sound->isPlaying()) BG();
 }
 
 void SoundManager::OnDestroy() {
@@ -221,7 +222,11 @@ void SoundManager::BG() {
         Log::Warning("AUDIO: SoundManager has no background music");
         return;
     }
-    const AudioClipPtr& piece = bg[static_cast<size_t>(Random::Range(0, static_cast<int>(bg.size())))];
+    // xorshift32 on the playlist's own state.
+    playlistRandom_ ^= playlistRandom_ << 13;
+    playlistRandom_ ^= playlistRandom_ >> 17;
+    playlistRandom_ ^= playlistRandom_ << 5;
+    const AudioClipPtr& piece = bg[playlistRandom_ % bg.size()];
     // A missing or empty piece would end at once and be replaced every frame: stop instead.
     if (!piece || piece->samples() == 0) {
         Log::Error("AUDIO: a background music piece is missing; the playlist stops");

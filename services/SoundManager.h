@@ -3,6 +3,7 @@
 // effects channel with one operation per sound cue. The player's switches ("Sound" for music,
 // "Sfx" for effects) are the two channels' volumes. One instance per run (`Instance`).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,9 @@ private:
     AudioSource* MakeChannel(const char* name);
 
     bool playlist_ = false;
+    // The playlist's own generator (seeded from the game's seed at start): when a piece ends
+    // depends on the sound device's clock, and that must not shift the game's random sequence.
+    uint32_t playlistRandom_ = 1;
 };
 
 }  // namespace zr

@@ -12,6 +12,8 @@ namespace {
 using B = Synth::Buffer;
 using P = SynthParts;
 
+std::atomic<int> gDefaultThreads{0};
+
 // How long after its start an event still sounds, in seconds (what each instrument renders).
 float Ring(const ScoreRenderer::Event& e) {
     using I = ScoreRenderer::Instrument;
@@ -173,6 +175,10 @@ void ScoreRenderer::Play(const Event& e, B& bus, float offset) {
     }
 }
 
+void ScoreRenderer::SetDefaultThreads(int threads) {
+    gDefaultThreads = std::max(0, threads);
+}
+
 void ScoreRenderer::Render(const std::vector<Event>& events, int bus, B& out, int threads) {
     const float seconds = static_cast<float>(out.size()) / static_cast<float>(Synth::kRate);
     // Slices at least as long as the longest ring: then a slice's notes reach at most into the
@@ -183,6 +189,7 @@ void ScoreRenderer::Render(const std::vector<Event>& events, int bus, B& out, in
         if (e.bus == bus) ring = std::max(ring, Ring(e));
     const int slices = std::clamp(static_cast<int>(seconds / ring), 1, 16);
     const float span = seconds / static_cast<float>(slices);
+    if (threads <= 0) threads = gDefaultThreads.load();
     int workers = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     workers = std::clamp(workers, 1, 8);
 

@@ -39,6 +39,9 @@ public:
     // Adds every event of bus `bus` into out, on up to `threads` threads (0: one per core, at
     // most 8). Sound that runs past the end of out is cut there.
     static void Render(const std::vector<Event>& events, int bus, Synth::Buffer& out, int threads = 0);
+    // The thread count used when Render is given 0 (0 here: one per core, at most 8). For
+    // measuring the synthesis on one core.
+    static void SetDefaultThreads(int threads);
     // Adds one event to a bus that starts at `offset` seconds of the piece.
     static void Play(const Event& e, Synth::Buffer& bus, float offset);
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/base/Random.h"
 #include "engine/time/Time.h"
 #include "prefs/PrefsFixture.h"
 #include "services/PrefKeys.h"
@@ -267,13 +268,20 @@ TEST_F(SoundManagerTest, PlaylistMovesOnWhenAPieceEndsButNotWhileHeld) {
     sm->preloadClips = false;
     sm->bg = {Tone("pieceA", 0.25f), Tone("pieceB", 0.25f)};
     Frame();
-    Frames(60);  // 1 s: the first piece and three more
+    // 3 s: a dozen pieces; the playlist draws on its own generator, not the game's.
+    Random::InitState(77);
+    Frames(180);
+    const uint32_t next = Random::NextU32();
+    Random::InitState(77);
+    EXPECT_EQ(Random::NextU32(), next);
     std::vector<PlayRecord> plays = Plays(sm->sound);
-    ASSERT_GE(plays.size(), 4u);
+    ASSERT_GE(plays.size(), 12u);
+    std::set<std::string> used;
     for (const PlayRecord& r : plays) {
-        EXPECT_TRUE(r.clip == "pieceA" || r.clip == "pieceB") << r.clip;
+        used.insert(r.clip);
         EXPECT_FALSE(r.loop);
     }
+    EXPECT_EQ(used, (std::set<std::string>{"pieceA", "pieceB"}));
     sm->MinPitch();
     size_t held = Plays(sm->sound).size();
     Frames(60);
