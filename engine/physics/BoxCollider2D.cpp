@@ -29,7 +29,8 @@ void BoxCollider2D::Describe(physics::Geometry& out) const {
     Vector2 h{std::fabs(size_.x) * 0.5f, std::fabs(size_.y) * 0.5f};
     Vector2 c = offset();
     out.kind = physics::Geometry::Kind::Polygon;
-    out.paths = {{{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}}};
+    out.paths = {
+        {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y}, {c.x - h.x, c.y + h.y}}};
 }
 
 }  // namespace zr

@@ -29,7 +29,8 @@ void CircleCollider2D::setRadius(float radius) {
 
 float CircleCollider2D::worldRadius() const {
     if (!transform()) return std::fabs(radius_);
-    return std::fabs(radius_) * physics::Affine2::FromMatrix(transform()->localToWorldMatrix()).MaxAxisScale();
+    return std::fabs(radius_) *
+           physics::Affine2::FromMatrix(transform()->localToWorldMatrix()).MaxAxisScale();
 }
 
 void CircleCollider2D::Describe(physics::Geometry& out) const {

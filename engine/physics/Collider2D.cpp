@@ -33,8 +33,12 @@ uint32_t gNextSerial = 1;
 // Frames closer than this are the same shape (float noise from rotations).
 constexpr float kFrameTolerance = 1e-5f;
 
-Vector2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
+Vector2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 Collider2D::Collider2D() : serial_(gNextSerial++), binding_(std::make_unique<physics::ColliderBinding>()) {}
@@ -70,7 +74,9 @@ void Collider2D::setOffset(Vector2 offset) {
     ShapeChanged();
 }
 
-void Collider2D::setUsedByEffector(bool used) { usedByEffector_ = used; }
+void Collider2D::setUsedByEffector(bool used) {
+    usedByEffector_ = used;
+}
 
 void Collider2D::setDensity(float density) {
     if (!(density >= 0.0f) || !std::isfinite(density)) {
@@ -90,7 +96,9 @@ void Collider2D::setSharedMaterial(const PhysicsMaterial2D& material) {
     ShapeChanged();
 }
 
-int Collider2D::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+int Collider2D::layer() const {
+    return gameObject() ? gameObject()->layer() : 0;
+}
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     physics::PhysicsWorld::Get().Flush();
@@ -116,7 +124,9 @@ void Collider2D::OnDisable() {
     if (binding_->attached) Detach();
 }
 
-void Collider2D::OnDestroy() { physics::PhysicsWorld::Get().tracker().ColliderDestroyed(this); }
+void Collider2D::OnDestroy() {
+    physics::PhysicsWorld::Get().tracker().ColliderDestroyed(this);
+}
 
 void Collider2D::ShapeChanged() {
     if (binding_->attached) Rebuild();

@@ -19,8 +19,12 @@ namespace zr {
 ZR_REGISTER_COMPONENT(HingeJoint2D);
 
 namespace {
-physics::PhysicsWorld& PW() { return physics::PhysicsWorld::Get(); }
-b2RevoluteJoint* Revolute(const physics::JointBinding& b) { return static_cast<b2RevoluteJoint*>(b.joint); }
+physics::PhysicsWorld& PW() {
+    return physics::PhysicsWorld::Get();
+}
+b2RevoluteJoint* Revolute(const physics::JointBinding& b) {
+    return static_cast<b2RevoluteJoint*>(b.joint);
+}
 }  // namespace
 
 HingeJoint2D::HingeJoint2D() : binding_(std::make_unique<physics::JointBinding>()) {}
@@ -76,8 +80,9 @@ void HingeJoint2D::Build() {
         Vector3 local = other ? other->transform()->InverseTransformPoint(pivot) : pivot;
         connectedAnchor_ = {local.x, local.y};
     }
-    Vector3 pivotA = other ? other->transform()->TransformPoint(Vector3(connectedAnchor_.x, connectedAnchor_.y, 0))
-                           : Vector3(connectedAnchor_.x, connectedAnchor_.y, 0);
+    Vector3 pivotA =
+        other ? other->transform()->TransformPoint(Vector3(connectedAnchor_.x, connectedAnchor_.y, 0))
+              : Vector3(connectedAnchor_.x, connectedAnchor_.y, 0);
 
     b2RevoluteJointDef def;
     def.bodyA = bodyA;
@@ -149,7 +154,8 @@ void HingeJoint2D::setUseLimits(bool v) {
 void HingeJoint2D::setLimits(JointAngleLimits2D l) {
     limits_ = l;
     if (binding_->joint)
-        Revolute(*binding_)->SetLimits(std::min(l.min, l.max) * Mathf::Deg2Rad, std::max(l.min, l.max) * Mathf::Deg2Rad);
+        Revolute(*binding_)->SetLimits(std::min(l.min, l.max) * Mathf::Deg2Rad,
+                                       std::max(l.min, l.max) * Mathf::Deg2Rad);
 }
 
 float HingeJoint2D::jointSpeed() const {
@@ -160,6 +166,8 @@ float HingeJoint2D::jointAngle() const {
     return binding_->joint ? Revolute(*binding_)->GetJointAngle() * Mathf::Rad2Deg : 0.0f;
 }
 
-bool HingeJoint2D::isConnected() const { return binding_->joint != nullptr; }
+bool HingeJoint2D::isConnected() const {
+    return binding_->joint != nullptr;
+}
 
 }  // namespace zr

@@ -18,8 +18,8 @@ class PhysicsWorld;
 }  // namespace physics
 
 struct JointMotor2D {
-    float motorSpeed = 0;           // degrees per second
-    float maxMotorTorque = 10000;   // mass x world units^2 / s^2
+    float motorSpeed = 0;          // degrees per second
+    float maxMotorTorque = 10000;  // mass x world units^2 / s^2
     void visit(FieldVisitor& v) {
         v.field("motorSpeed", motorSpeed);
         v.field("maxMotorTorque", maxMotorTorque);
@@ -43,8 +43,8 @@ public:
 
     void visit(FieldVisitor& v) override;
 
-    // The other body; null pins to the world. Changing it re-makes the joint at once when both
-    // bodies exist (a hook catching a block), else before the next step.
+    // The other body; null pins to the world. The joint is made (again) as soon as both bodies
+    // exist: at once when the connection changes (a hook catching a block) or a body appears.
     Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
     void setConnectedBody(Rigidbody2D* body);
     // Pivot in this object's local space.

@@ -14,13 +14,15 @@ struct LayerMask {
     uint32_t value = 0;
 
     constexpr LayerMask() = default;
-    constexpr LayerMask(uint32_t bits) : value(bits) {}  // NOLINT: a mask reads as its bits
+    constexpr LayerMask(uint32_t bits) : value(bits) {}    // NOLINT: a mask reads as its bits
     constexpr operator uint32_t() const { return value; }  // NOLINT
 
     constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
     static LayerMask Everything() { return {Layers::kAll}; }
     // Unknown names are logged and left out.
-    static LayerMask FromNames(std::initializer_list<std::string_view> names) { return {Layers::Mask(names)}; }
+    static LayerMask FromNames(std::initializer_list<std::string_view> names) {
+        return {Layers::Mask(names)};
+    }
 };
 
 template <>

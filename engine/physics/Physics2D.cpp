@@ -22,11 +22,19 @@
 namespace zr {
 namespace {
 
-physics::PhysicsWorld& PW() { return physics::PhysicsWorld::Get(); }
+physics::PhysicsWorld& PW() {
+    return physics::PhysicsWorld::Get();
+}
 
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 bool Accept(const Collider2D* c, uint32_t mask, bool triggers) {
     if (!c) return false;
@@ -35,7 +43,9 @@ bool Accept(const Collider2D* c, uint32_t mask, bool triggers) {
     return triggers || !c->isTrigger();
 }
 
-float ZOf(const Collider2D* c) { return c->transform()->position().z; }
+float ZOf(const Collider2D* c) {
+    return c->transform()->position().z;
+}
 
 // Nearest z first (smallest), then creation order.
 void SortTopmostFirst(std::vector<Collider2D*>& list) {
@@ -50,7 +60,8 @@ void SortTopmostFirst(std::vector<Collider2D*>& list) {
 }
 
 void Cap(std::vector<Collider2D*>& list, int maxResults) {
-    if (maxResults > 0 && list.size() > static_cast<size_t>(maxResults)) list.resize(static_cast<size_t>(maxResults));
+    if (maxResults > 0 && list.size() > static_cast<size_t>(maxResults))
+        list.resize(static_cast<size_t>(maxResults));
 }
 
 // Colliders whose fixtures overlap a shape (or contain a point), each once.
@@ -94,7 +105,8 @@ struct RayCandidate {
 // Nearest hit per collider; in first-hit mode the ray is clipped as hits come in.
 class RayQuery final : public b2RayCastCallback {
 public:
-    RayQuery(uint32_t mask, bool triggers, bool firstOnly) : mask_(mask), triggers_(triggers), firstOnly_(firstOnly) {}
+    RayQuery(uint32_t mask, bool triggers, bool firstOnly)
+        : mask_(mask), triggers_(triggers), firstOnly_(firstOnly) {}
     std::unordered_map<Collider2D*, RayCandidate> best;
 
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
@@ -122,7 +134,8 @@ std::vector<Collider2D*> PointQuery(Vector2 p, uint32_t mask, bool triggers) {
     return std::move(q.found);
 }
 
-std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, uint32_t mask, bool firstOnly) {
+std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, uint32_t mask,
+                               bool firstOnly) {
     auto& pw = PW();
     pw.Flush();
     std::vector<RaycastHit2D> hits;
@@ -145,7 +158,8 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     if (pw.queriesStartInColliders || len <= 1e-12f || !(distance > 0)) {
         for (Collider2D* c : PointQuery(origin, mask, triggers)) {
             RayCandidate inside{c, ToB2(origin), ToB2(-dir), 0.0f};
-            auto it = std::find_if(candidates.begin(), candidates.end(), [c](auto& x) { return x.collider == c; });
+            auto it =
+                std::find_if(candidates.begin(), candidates.end(), [c](auto& x) { return x.collider == c; });
             if (it != candidates.end())
                 *it = inside;
             else
@@ -171,8 +185,9 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     return hits;
 }
 
-std::vector<Collider2D*> ShapeQuery(const b2Shape& shape, const b2Transform& xf, const ContactFilter2D& filter,
-                                    const Collider2D* exclude, const Rigidbody2D* excludeBody) {
+std::vector<Collider2D*> ShapeQuery(const b2Shape& shape, const b2Transform& xf,
+                                    const ContactFilter2D& filter, const Collider2D* exclude,
+                                    const Rigidbody2D* excludeBody) {
     OverlapQuery q(filter.layerMask, filter.useTriggers);
     q.shape = &shape;
     q.xf = xf;
@@ -203,14 +218,30 @@ namespace {
 [[maybe_unused]] const bool gInstalled = Physics2D::Install();
 }
 
-Vector2 Physics2D::gravity() { return PW().gravity(); }
-void Physics2D::setGravity(Vector2 g) { PW().setGravity(g); }
-bool Physics2D::queriesHitTriggers() { return PW().queriesHitTriggers; }
-void Physics2D::setQueriesHitTriggers(bool hit) { PW().queriesHitTriggers = hit; }
-bool Physics2D::queriesStartInColliders() { return PW().queriesStartInColliders; }
-void Physics2D::setQueriesStartInColliders(bool hit) { PW().queriesStartInColliders = hit; }
-bool Physics2D::autoSimulation() { return PW().autoSimulation; }
-void Physics2D::setAutoSimulation(bool on) { PW().autoSimulation = on; }
+Vector2 Physics2D::gravity() {
+    return PW().gravity();
+}
+void Physics2D::setGravity(Vector2 g) {
+    PW().setGravity(g);
+}
+bool Physics2D::queriesHitTriggers() {
+    return PW().queriesHitTriggers;
+}
+void Physics2D::setQueriesHitTriggers(bool hit) {
+    PW().queriesHitTriggers = hit;
+}
+bool Physics2D::queriesStartInColliders() {
+    return PW().queriesStartInColliders;
+}
+void Physics2D::setQueriesStartInColliders(bool hit) {
+    PW().queriesStartInColliders = hit;
+}
+bool Physics2D::autoSimulation() {
+    return PW().autoSimulation;
+}
+void Physics2D::setAutoSimulation(bool on) {
+    PW().autoSimulation = on;
+}
 
 void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
@@ -222,15 +253,25 @@ void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     PW().setLayerMask(layer1, mask);
 }
 
-bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) { return !PW().LayersCollide(layer1, layer2); }
-uint32_t Physics2D::GetLayerCollisionMask(int layer) { return PW().layerMask(layer); }
-void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) { PW().setLayerMask(layer, mask); }
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return !PW().LayersCollide(layer1, layer2);
+}
+uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+    return PW().layerMask(layer);
+}
+void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
+    PW().setLayerMask(layer, mask);
+}
 
-void Physics2D::Simulate(float dt) { PW().Simulate(dt); }
+void Physics2D::Simulate(float dt) {
+    PW().Simulate(dt);
+}
 void Physics2D::SyncTransforms() {
     if (!PW().stepping()) PW().SyncTransforms();
 }
-void Physics2D::ResetSettings() { PW().ResetSettings(); }
+void Physics2D::ResetSettings() {
+    PW().ResetSettings();
+}
 
 // ---- Queries.
 
@@ -249,12 +290,13 @@ Collider2D* Physics2D::OverlapCircle(Vector2 center, float radius, uint32_t laye
     return all.empty() ? nullptr : all.front();
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask, int maxResults) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, uint32_t layerMask,
+                                                     int maxResults) {
     return OverlapCircleAll(center, radius, ContactFilter2D{layerMask, PW().queriesHitTriggers}, maxResults);
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, const ContactFilter2D& filter,
-                                                     int maxResults) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius,
+                                                     const ContactFilter2D& filter, int maxResults) {
     PW().Flush();
     if (!Finite(center) || !std::isfinite(radius)) {
         Log::Error("PHYSICS: circle overlap with a value that is not a number; nothing found");
@@ -314,7 +356,8 @@ Vector2 Physics2D::ClosestPoint(Vector2 point, const Collider2D* collider) {
     return collider ? collider->ClosestPoint(point) : point;
 }
 
-int Physics2D::AddImpulseInCircle(Vector2 center, float radius, float impulse, uint32_t layerMask, bool linearFalloff) {
+int Physics2D::AddImpulseInCircle(Vector2 center, float radius, float impulse, uint32_t layerMask,
+                                  bool linearFalloff) {
     if (!Finite(center) || !std::isfinite(radius) || !std::isfinite(impulse)) {
         Log::Error("PHYSICS: impulse area with a value that is not a number; nothing pushed");
         return 0;

@@ -74,8 +74,8 @@ public:
     static Collider2D* OverlapCircle(Vector2 center, float radius, uint32_t layerMask = Layers::kAll);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
                                                      uint32_t layerMask = Layers::kAll, int maxResults = 0);
-    static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, const ContactFilter2D& filter,
-                                                     int maxResults = 0);
+    static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
+                                                     const ContactFilter2D& filter, int maxResults = 0);
     // The colliders whose shape contains the point: the topmost (nearest z) first. Edges have
     // no inside and are never under a point.
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = Layers::kAll);
@@ -91,8 +91,8 @@ public:
     // its centre by an impulse (mass x world units / s), at full strength or fading linearly to
     // nothing at the rim. A body is pushed once however many of its colliders overlap. Returns
     // the number of bodies pushed.
-    static int AddImpulseInCircle(Vector2 center, float radius, float impulse, uint32_t layerMask = Layers::kAll,
-                                  bool linearFalloff = false);
+    static int AddImpulseInCircle(Vector2 center, float radius, float impulse,
+                                  uint32_t layerMask = Layers::kAll, bool linearFalloff = false);
 
     static constexpr float kInfinity = 1e30f;
 };

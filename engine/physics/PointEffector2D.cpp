@@ -35,8 +35,12 @@ void PointEffector2D::visit(FieldVisitor& v) {
     v.field("colliderMask", colliderMask_);
 }
 
-void PointEffector2D::OnEnable() { physics::PhysicsWorld::Get().AddEffector(this); }
-void PointEffector2D::OnDisable() { physics::PhysicsWorld::Get().RemoveEffector(this); }
+void PointEffector2D::OnEnable() {
+    physics::PhysicsWorld::Get().AddEffector(this);
+}
+void PointEffector2D::OnDisable() {
+    physics::PhysicsWorld::Get().RemoveEffector(this);
+}
 
 void PointEffector2D::setForceMagnitude(float f) {
     if (Valid(f, this, "force magnitude")) forceMagnitude_ = f;
@@ -54,9 +58,12 @@ void PointEffector2D::setAngularDrag(float d) {
 float PointEffector2D::ForceAt(float distance) const {
     float s = std::max(0.0f, distance) * distanceScale_;
     switch (forceMode_) {
-        case EffectorForceMode2D::Constant: return forceMagnitude_;
-        case EffectorForceMode2D::InverseLinear: return forceMagnitude_ / (1.0f + s);
-        case EffectorForceMode2D::InverseSquared: return forceMagnitude_ / ((1.0f + s) * (1.0f + s));
+        case EffectorForceMode2D::Constant:
+            return forceMagnitude_;
+        case EffectorForceMode2D::InverseLinear:
+            return forceMagnitude_ / (1.0f + s);
+        case EffectorForceMode2D::InverseSquared:
+            return forceMagnitude_ / ((1.0f + s) * (1.0f + s));
     }
     return forceMagnitude_;
 }

@@ -25,7 +25,9 @@ void PolygonCollider2D::visit(FieldVisitor& v) {
     v.field("extraPaths", extraPaths_);
 }
 
-void PolygonCollider2D::setPoints(std::vector<Vector2> points) { SetPath(0, std::move(points)); }
+void PolygonCollider2D::setPoints(std::vector<Vector2> points) {
+    SetPath(0, std::move(points));
+}
 
 std::vector<Vector2> PolygonCollider2D::GetPath(int index) const {
     if (index == 0) return points_;

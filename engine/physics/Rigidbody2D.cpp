@@ -26,26 +26,37 @@ ZR_REGISTER_COMPONENT(Rigidbody2D);
 
 namespace {
 
-b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
-Vector2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+Vector2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
     }
     return b2_dynamicBody;
 }
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 bool Check(bool ok, const Component* c, const char* what) {
     if (!ok) Log::Error("PHYSICS: ", c->name(), ": ", what, " is not a valid number; ignored");
     return ok;
 }
 
-physics::PhysicsWorld& PW() { return physics::PhysicsWorld::Get(); }
+physics::PhysicsWorld& PW() {
+    return physics::PhysicsWorld::Get();
+}
 
 }  // namespace
 
@@ -218,7 +229,8 @@ void Rigidbody2D::SyncFromTransform() {
     physics::Pose2 pose = physics::ScenePose::Read(transform());
     float angle = physics::ScenePose::Unwrap(pose.angle, b.body->GetAngle());
     b2Vec2 at = b.body->GetPosition();
-    if (at.x == pose.position.x && at.y == pose.position.y && std::fabs(angle - b.body->GetAngle()) < 1e-6f) return;
+    if (at.x == pose.position.x && at.y == pose.position.y && std::fabs(angle - b.body->GetAngle()) < 1e-6f)
+        return;
     b.body->SetTransform(pose.position, angle);
     if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
     if (b.anchor) b.anchor->SetTransform(pose.position, 0);
@@ -242,8 +254,9 @@ void Rigidbody2D::BeginMove(float dt) {
     if (b.movePosition) {
         b2Vec2 need = (1.0f / dt) * (b.targetPosition - b.body->GetPosition());
         // The solver adds gravity and then damps; start from what ends at `need`.
-        if (dynamic) need = (1.0f + dt * b.body->GetLinearDamping()) * need -
-                            (dt * b.body->GetGravityScale()) * PW().world().GetGravity();
+        if (dynamic)
+            need = (1.0f + dt * b.body->GetLinearDamping()) * need -
+                   (dt * b.body->GetGravityScale()) * PW().world().GetGravity();
         if (!(frozen & RigidbodyConstraints2D::FreezePositionX)) v.x = need.x;
         if (!(frozen & RigidbodyConstraints2D::FreezePositionY)) v.y = need.y;
     }
@@ -525,7 +538,9 @@ void Rigidbody2D::setCollisionDetectionMode(CollisionDetectionMode2D mode) {
     if (binding_->body) binding_->body->SetBullet(mode == CollisionDetectionMode2D::Continuous);
 }
 
-bool Rigidbody2D::IsAwake() const { return binding_->body ? binding_->body->IsAwake() : awake_; }
+bool Rigidbody2D::IsAwake() const {
+    return binding_->body ? binding_->body->IsAwake() : awake_;
+}
 
 void Rigidbody2D::Sleep() {
     awake_ = false;

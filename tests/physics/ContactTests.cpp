@@ -23,17 +23,24 @@ struct MatrixCase {
 std::string Describe(const MatrixCase& c) {
     auto k = [](Kind x) {
         switch (x) {
-            case Kind::None: return "static";
-            case Kind::StaticBody: return "staticBody";
-            case Kind::Kinematic: return "kinematic";
-            case Kind::Dynamic: return "dynamic";
+            case Kind::None:
+                return "static";
+            case Kind::StaticBody:
+                return "staticBody";
+            case Kind::Kinematic:
+                return "kinematic";
+            case Kind::Dynamic:
+                return "dynamic";
         }
         return "?";
     };
-    return std::string(k(c.a)) + (c.aTrigger ? " trigger" : "") + " vs " + k(c.b) + (c.bTrigger ? " trigger" : "");
+    return std::string(k(c.a)) + (c.aTrigger ? " trigger" : "") + " vs " + k(c.b) +
+           (c.bTrigger ? " trigger" : "");
 }
 
-void PrintTo(const MatrixCase& c, std::ostream* os) { *os << Describe(c); }
+void PrintTo(const MatrixCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
 
 class ContactMatrix : public PhysicsFixture, public ::testing::WithParamInterface<MatrixCase> {};
 
@@ -199,8 +206,8 @@ TEST_F(Contacts, EventsGoOutExitsFirstThenEntersThenStaysInCreationOrder) {
     }
     Step();
     EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Zone:TriggerEnter:A", "A:TriggerEnter:Zone",
-                                                        "Zone:TriggerEnter:B", "B:TriggerEnter:Zone",
-                                                        "Zone:TriggerEnter:C", "C:TriggerEnter:Zone"}));
+                                                       "Zone:TriggerEnter:B", "B:TriggerEnter:Zone",
+                                                       "Zone:TriggerEnter:C", "C:TriggerEnter:Zone"}));
     // C leaves, B stays, a new D arrives.
     c->transform()->setPosition({5, 0, 0});
     GameObject* d = Make("D", {1.5f, 0});
@@ -208,10 +215,10 @@ TEST_F(Contacts, EventsGoOutExitsFirstThenEntersThenStaysInCreationOrder) {
     Circle(d, 0.2f);
     a->transform()->setPosition({-5, 0, 0});
     Step();
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Zone:TriggerExit:A", "A:TriggerExit:Zone",
-                                                        "Zone:TriggerExit:C", "C:TriggerExit:Zone",
-                                                        "Zone:TriggerEnter:D", "D:TriggerEnter:Zone",
-                                                        "Zone:TriggerStay:B", "B:TriggerStay:Zone"}));
+    EXPECT_EQ(TakeJournal(),
+              (std::vector<std::string>{"Zone:TriggerExit:A", "A:TriggerExit:Zone", "Zone:TriggerExit:C",
+                                        "C:TriggerExit:Zone", "Zone:TriggerEnter:D", "D:TriggerEnter:Zone",
+                                        "Zone:TriggerStay:B", "B:TriggerStay:Zone"}));
 }
 
 // Deactivates the objects of what it touches.
@@ -247,8 +254,9 @@ TEST_F(Contacts, ObjectsDeactivatedDuringTheDispatchGetNoFurtherCallbacks) {
     Step();
     // The sweeper hears of each ball once; a ball deactivated before its turn says nothing, and
     // the pairs between balls never go out.
-    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Sweeper:TriggerEnter:Ball0", "Sweeper:TriggerEnter:Ball1",
-                                                        "Sweeper:TriggerEnter:Ball2"}));
+    EXPECT_EQ(TakeJournal(),
+              (std::vector<std::string>{"Sweeper:TriggerEnter:Ball0", "Sweeper:TriggerEnter:Ball1",
+                                        "Sweeper:TriggerEnter:Ball2"}));
     EXPECT_FALSE(balls[0]->activeSelf());
     EXPECT_FALSE(balls[1]->activeSelf());
     EXPECT_FALSE(balls[2]->activeSelf());

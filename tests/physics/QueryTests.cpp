@@ -108,12 +108,14 @@ TEST_F(Queries, CircleOverlapTakesOnlyItsMaskSortedByDepthThenCreationAndCapped)
               (std::vector<std::string>{"H2", "H1", "H3"}));
     EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, Layers::Mask({"Human"}), 2)),
               (std::vector<std::string>{"H2", "H1"}));
-    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f)), (std::vector<std::string>{"H2", "H1", "Wall", "H3"}));
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f)),
+              (std::vector<std::string>{"H2", "H1", "Wall", "H3"}));
     ASSERT_NE(Physics2D::OverlapCircle({0, 0}, 1.0f, Layers::Mask({"Default"})), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 1.0f, Layers::Mask({"Default"}))->name(), "Wall");
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f), nullptr);
     ContactFilter2D solidsOnly{Layers::Mask({"Human"}), false};
-    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, solidsOnly)), (std::vector<std::string>{"H2", "H3"}));
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, solidsOnly)),
+              (std::vector<std::string>{"H2", "H3"}));
 }
 
 TEST_F(Queries, PointQueryListsTopmostFirstThenByCreation) {
@@ -142,7 +144,8 @@ TEST_F(Queries, OverlapColliderWorksWhileDisabledAndLeavesOutItsOwnBody) {
     GameObject* part = Make("Handle", {0, 0.8f}, false);
     part->SetParent(crate);
     Box(part, {0.2f, 0.2f});
-    for (int i = 0; i < 12; ++i) Box(Make("Tnt" + std::to_string(i), {-1.5f + 0.25f * i, 1.0f}, false), {0.2f, 0.2f});
+    for (int i = 0; i < 12; ++i)
+        Box(Make("Tnt" + std::to_string(i), {-1.5f + 0.25f * i, 1.0f}, false), {0.2f, 0.2f});
     Box(Make("Faraway", {10, 0}, false));
 
     blast->setEnabled(false);
@@ -171,8 +174,10 @@ TEST_F(Queries, ClosestPointLiesOnTheShapeAsPlaced) {
                           Case{b, {1, 1}, {corner / 2, corner / 2}}, Case{c, {5, 3}, {5, 1}},
                           Case{c, {5.5f, 0}, {5.5f, 0}}}) {
         Vector2 p = Physics2D::ClosestPoint(k.from, k.collider);
-        EXPECT_NEAR(p.x, k.expected.x, 1e-3f) << k.collider->name() << " from " << k.from.x << "," << k.from.y;
-        EXPECT_NEAR(p.y, k.expected.y, 1e-3f) << k.collider->name() << " from " << k.from.x << "," << k.from.y;
+        EXPECT_NEAR(p.x, k.expected.x, 1e-3f)
+            << k.collider->name() << " from " << k.from.x << "," << k.from.y;
+        EXPECT_NEAR(p.y, k.expected.y, 1e-3f)
+            << k.collider->name() << " from " << k.from.x << "," << k.from.y;
     }
     // Disabled colliders still answer from where they are.
     c->setEnabled(false);

@@ -21,15 +21,15 @@ struct ColliderBinding {
     b2Body* body = nullptr;     // the solver body its fixtures are on
     bool ownsBody = false;      // a static collider has a static body of its own
     std::vector<b2Fixture*> fixtures;
-    Affine2 frame;              // object-local space -> the body's frame
+    Affine2 frame;  // object-local space -> the body's frame
     uint64_t syncedVersion = ~0ull;
     int layer = 0;
-    bool live = false;          // between OnEnable and OnDisable
-    bool queued = false;        // waiting for the next flush to attach
-    bool attached = false;      // on a body (possibly with no fixture when the shape is empty)
-    int index = -1;             // slot in the world's list of attached colliders
-    int pairCount = 0;          // live contact pairs naming it
-    bool warned = false;        // a bad-shape warning was logged already
+    bool live = false;      // between OnEnable and OnDisable
+    bool queued = false;    // waiting for the next flush to attach
+    bool attached = false;  // on a body (possibly with no fixture when the shape is empty)
+    int index = -1;         // slot in the world's list of attached colliders
+    int pairCount = 0;      // live contact pairs naming it
+    bool warned = false;    // a bad-shape warning was logged already
 };
 
 struct BodyBinding {

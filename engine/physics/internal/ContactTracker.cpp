@@ -26,7 +26,9 @@
 namespace zr::physics {
 namespace {
 
-Vector2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
+Vector2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 struct Found {
     uint32_t sa, sb;
@@ -45,7 +47,8 @@ bool FoundLess(const Found& x, const Found& y) {
 // Looks for the colliders a trigger fixture overlaps.
 class TriggerQuery final : public b2QueryCallback {
 public:
-    TriggerQuery(Collider2D* self, b2Fixture* fixture, std::vector<Found>& out) : self_(self), fixture_(fixture), out_(out) {}
+    TriggerQuery(Collider2D* self, b2Fixture* fixture, std::vector<Found>& out)
+        : self_(self), fixture_(fixture), out_(out) {}
 
     bool ReportFixture(b2Fixture* other) override {
         Collider2D* c = PhysicsWorld::ColliderOf(other);
@@ -57,7 +60,8 @@ public:
         // Two triggers: the one created first asks.
         if (other->IsSensor() && c->creationIndex() < self_->creationIndex()) return true;
         if (!PhysicsWorld::Get().LayersCollide(self_->layer(), c->layer())) return true;
-        if (!b2TestOverlap(fixture_->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(), theirs->GetTransform()))
+        if (!b2TestOverlap(fixture_->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
+                           theirs->GetTransform()))
             return true;
         Collider2D* a = self_;
         Collider2D* b = c;
@@ -71,12 +75,6 @@ private:
     b2Fixture* fixture_;
     std::vector<Found>& out_;
 };
-
-Rigidbody2D* BodyOf(Collider2D* c) { return c->attachedRigidbody(); }
-GameObject* BodyObject(Collider2D* c) {
-    Rigidbody2D* rb = BodyOf(c);
-    return rb ? rb->gameObject() : nullptr;
-}
 
 }  // namespace
 
@@ -152,8 +150,11 @@ void ContactTracker::ColliderDestroyed(Collider2D* c) {
 
 void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& attached,
                              const std::unordered_map<const b2Contact*, PreSolveRecord>& preSolve) {
-    std::vector<Found> found;
-    std::vector<Point> scratch;
+    // Kept between steps to reuse their memory (one world, one thread).
+    static std::vector<Found> found;
+    static std::vector<Point> scratch;
+    found.clear();
+    scratch.clear();
 
     // Solid contacts, as Box2D keeps them.
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
@@ -197,10 +198,11 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         }
     }
 
-    std::stable_sort(found.begin(), found.end(), FoundLess);
+    std::sort(found.begin(), found.end(), FoundLess);
 
     // Merge into this step's pairs; points of one pair end up contiguous.
     std::vector<Pair> next;
+    next.reserve(live_.size() + 16);
     points_.clear();
     for (size_t i = 0; i < found.size();) {
         size_t j = i;
@@ -210,12 +212,16 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         p.trigger = found[i].trigger;
         p.a = found[i].a;
         p.b = found[i].b;
-        p.ra = BodyOf(found[i].a);
-        p.rb = BodyOf(found[i].b);
-        p.bodyA = BodyObject(found[i].a);
-        p.bodyB = BodyObject(found[i].b);
+        Rigidbody2D* ra = found[i].a->binding_->rb;
+        Rigidbody2D* rb = found[i].b->binding_->rb;
+        p.ra = ra;
+        p.rb = rb;
+        p.bodyA = ra ? ra->gameObject() : nullptr;
+        p.bodyB = rb ? rb->gameObject() : nullptr;
         p.firstPoint = static_cast<uint32_t>(points_.size());
-        for (; j < found.size() && found[j].sa == p.sa && found[j].sb == p.sb && found[j].trigger == p.trigger; ++j)
+        for (;
+             j < found.size() && found[j].sa == p.sa && found[j].sb == p.sb && found[j].trigger == p.trigger;
+             ++j)
             for (uint32_t k = 0; k < found[j].count; ++k) points_.push_back(scratch[found[j].first + k]);
         p.pointCount = static_cast<uint32_t>(points_.size()) - p.firstPoint;
         next.push_back(std::move(p));
@@ -290,7 +296,8 @@ void ContactTracker::DeliverPair(Kind kind, Pair& p) {
     GameObject* bodyB = p.bodyB.get();
     if (p.trigger) {
         DeliverSide(kind, true, a, b, bodyA, nullptr);
-        if (Collider2D* b2 = p.b.get(); b2 && p.a.get()) DeliverSide(kind, true, b2, p.a.get(), bodyB, nullptr);
+        if (Collider2D* b2 = p.b.get(); b2 && p.a.get())
+            DeliverSide(kind, true, b2, p.a.get(), bodyB, nullptr);
     } else {
         Collision2D ca, cb;
         BuildCollision(p, true, ca);
@@ -303,8 +310,10 @@ void ContactTracker::DeliverPair(Kind kind, Pair& p) {
 void ContactTracker::DeliverEnded(const Ended& e) {
     // A side is told only while both colliders still exist: the exit names the other one.
     if (e.trigger) {
-        if (Collider2D* a = e.a.get(); a && e.b.get()) DeliverSide(Kind::Exit, true, a, e.b.get(), e.bodyA.get(), nullptr);
-        if (Collider2D* b = e.b.get(); b && e.a.get()) DeliverSide(Kind::Exit, true, b, e.a.get(), e.bodyB.get(), nullptr);
+        if (Collider2D* a = e.a.get(); a && e.b.get())
+            DeliverSide(Kind::Exit, true, a, e.b.get(), e.bodyA.get(), nullptr);
+        if (Collider2D* b = e.b.get(); b && e.a.get())
+            DeliverSide(Kind::Exit, true, b, e.a.get(), e.bodyB.get(), nullptr);
         return;
     }
     auto velocityOf = [](const Ref<Rigidbody2D>& r) { return r.get() ? r->velocity() : Vector2{}; };
@@ -317,7 +326,8 @@ void ContactTracker::DeliverEnded(const Ended& e) {
         c.otherCollider = self;
         c.rigidbody = side == 0 ? e.rb.get() : e.ra.get();
         c.otherRigidbody = side == 0 ? e.ra.get() : e.rb.get();
-        c.relativeVelocity = side == 0 ? velocityOf(e.rb) - velocityOf(e.ra) : velocityOf(e.ra) - velocityOf(e.rb);
+        c.relativeVelocity =
+            side == 0 ? velocityOf(e.rb) - velocityOf(e.ra) : velocityOf(e.ra) - velocityOf(e.rb);
         DeliverSide(Kind::Exit, false, self, other, side == 0 ? e.bodyA.get() : e.bodyB.get(), &c);
     }
 }
@@ -353,8 +363,8 @@ void ContactTracker::BuildCollision(const Pair& p, bool sideA, Collision2D& out)
     out.relativeVelocity = out.contactCount() > 0 ? out.GetContact(0).relativeVelocity : Vector2{};
 }
 
-void ContactTracker::DeliverSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, GameObject* bodyObject,
-                                 const Collision2D* collision) {
+void ContactTracker::DeliverSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other,
+                                 GameObject* bodyObject, const Collision2D* collision) {
     GameObject* own = self->gameObject();
     GameObject* receivers[2] = {own, bodyObject != own ? bodyObject : nullptr};
     for (GameObject* go : receivers) {
@@ -369,19 +379,32 @@ void ContactTracker::DeliverSide(Kind kind, bool trigger, Collider2D* self, Coll
             try {
                 if (trigger) {
                     switch (kind) {
-                        case Kind::Enter: c->OnTriggerEnter2D(other); break;
-                        case Kind::Stay: c->OnTriggerStay2D(other); break;
-                        case Kind::Exit: c->OnTriggerExit2D(other); break;
+                        case Kind::Enter:
+                            c->OnTriggerEnter2D(other);
+                            break;
+                        case Kind::Stay:
+                            c->OnTriggerStay2D(other);
+                            break;
+                        case Kind::Exit:
+                            c->OnTriggerExit2D(other);
+                            break;
                     }
                 } else {
                     switch (kind) {
-                        case Kind::Enter: c->OnCollisionEnter2D(*collision); break;
-                        case Kind::Stay: c->OnCollisionStay2D(*collision); break;
-                        case Kind::Exit: c->OnCollisionExit2D(*collision); break;
+                        case Kind::Enter:
+                            c->OnCollisionEnter2D(*collision);
+                            break;
+                        case Kind::Stay:
+                            c->OnCollisionStay2D(*collision);
+                            break;
+                        case Kind::Exit:
+                            c->OnCollisionExit2D(*collision);
+                            break;
                     }
                 }
             } catch (const std::exception& ex) {
-                Log::Error("PHYSICS: contact callback of ", c->typeName(), " on ", go->path(), " threw: ", ex.what());
+                Log::Error("PHYSICS: contact callback of ", c->typeName(), " on ", go->path(),
+                           " threw: ", ex.what());
             } catch (...) {
                 Log::Error("PHYSICS: contact callback of ", c->typeName(), " on ", go->path(), " threw");
             }

@@ -149,14 +149,27 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
     rb->binding_->index = -1;
 }
 
-void PhysicsWorld::AddJoint(HingeJoint2D* j) { AddUnique(joints_, j); }
-void PhysicsWorld::RemoveJoint(HingeJoint2D* j) { std::erase(joints_, j); }
-void PhysicsWorld::AddEffector(PointEffector2D* e) { AddUnique(effectors_, e); }
-void PhysicsWorld::RemoveEffector(PointEffector2D* e) { std::erase(effectors_, e); }
+void PhysicsWorld::AddJoint(HingeJoint2D* j) {
+    AddUnique(joints_, j);
+}
+void PhysicsWorld::RemoveJoint(HingeJoint2D* j) {
+    std::erase(joints_, j);
+}
+void PhysicsWorld::AddEffector(PointEffector2D* e) {
+    AddUnique(effectors_, e);
+}
+void PhysicsWorld::RemoveEffector(PointEffector2D* e) {
+    std::erase(effectors_, e);
+}
 
 void PhysicsWorld::BodyChanged(Rigidbody2D* rb) {
-    for (HingeJoint2D* j : joints_) {
-        if (j->connectedBody() == rb || j->GetComponent<Rigidbody2D>() == rb) j->binding_->dirty = true;
+    // A joint waiting for this body is made as soon as both exist (an object's children wake
+    // after the object, so a hinge often comes before the body it connects to).
+    auto joints = joints_;
+    for (HingeJoint2D* j : joints) {
+        if (j->connectedBody() != rb && j->GetComponent<Rigidbody2D>() != rb) continue;
+        j->binding_->dirty = true;
+        if (!stepping_ && j->isActiveAndEnabled()) j->Build();
     }
 }
 
@@ -231,7 +244,8 @@ void PhysicsWorld::WriteBack() {
         if (!body || body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
         order.emplace_back(Depth(rb->gameObject()), rb);
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [depth, rb] : order) rb->WriteBack();
 }
 
@@ -254,14 +268,18 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
     b2Body* bb = contact->GetFixtureB()->GetBody();
     PreSolveRecord rec{};
     for (int i = 0; i < n; ++i)
-        rec.relative[i] = bb->GetLinearVelocityFromWorldPoint(wm.points[i]) - ba->GetLinearVelocityFromWorldPoint(wm.points[i]);
+        rec.relative[i] = bb->GetLinearVelocityFromWorldPoint(wm.points[i]) -
+                          ba->GetLinearVelocityFromWorldPoint(wm.points[i]);
     preSolve_[contact] = rec;
 
-    // Conveyor surfaces: the contact's tangent speed carries the other body along.
+    // Conveyor surfaces: the contact's tangent speed carries the other body along. The contact
+    // keeps what is set on it, so a surface switched off puts its contacts back to normal.
     Collider2D* sides[2] = {ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())};
+    bool carried = false, surfaceSide = false;
     for (int s = 0; s < 2; ++s) {
         Collider2D* surface = sides[s];
         if (!surface || !surface->usedByEffector()) continue;
+        surfaceSide = true;
         auto* effector = surface->GetComponent<SurfaceEffector2D>();
         if (!effector || !effector->isActiveAndEnabled()) continue;
         b2Vec2 tangent = b2Cross(wm.normal, 1.0f);
@@ -270,8 +288,17 @@ void PhysicsWorld::PreSolve(b2Contact* contact, const b2Manifold*) {
         // The solver drives (vB - vA) . tangent to the tangent speed; the surface is A or B.
         float speed = effector->speed() * along;
         contact->SetTangentSpeed(s == 0 ? speed : -speed);
+        contact->ResetFriction();
         contact->SetFriction(effector->GripFriction(contact->GetFriction()));
+        contact->ResetRestitution();
         if (!effector->useBounce()) contact->SetRestitution(0.0f);
+        carried = true;
+        break;
+    }
+    if (!carried && (surfaceSide || contact->GetTangentSpeed() != 0.0f)) {
+        contact->SetTangentSpeed(0.0f);
+        contact->ResetFriction();
+        contact->ResetRestitution();
     }
 }
 

@@ -8,7 +8,9 @@ namespace {
 
 constexpr float kWeld = 1e-5f;
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return Vector2::Cross(a - o, b - o); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return Vector2::Cross(a - o, b - o);
+}
 
 // Drops repeated corners and corners on a straight line between their neighbours.
 std::vector<Vector2> Clean(const std::vector<Vector2>& in) {
@@ -80,7 +82,8 @@ std::vector<std::vector<int>> Triangulate(const std::vector<Vector2>& pts) {
 }
 
 // Joins piece b into piece a across their shared edge when the result is convex and small enough.
-bool TryMerge(std::vector<int>& a, const std::vector<int>& b, const std::vector<Vector2>& pts, int maxVertices) {
+bool TryMerge(std::vector<int>& a, const std::vector<int>& b, const std::vector<Vector2>& pts,
+              int maxVertices) {
     if (static_cast<int>(a.size() + b.size()) - 2 > maxVertices) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         int u = a[i], v = a[(i + 1) % a.size()];
@@ -137,7 +140,8 @@ std::vector<std::vector<Vector2>> PolygonDecomposition::ConvexPieces(const std::
         // Convex pieces with too many corners are cut into fans around their first corner.
         while (static_cast<int>(piece.size()) > maxVertices) {
             std::vector<Vector2> fan;
-            for (int k = 0; k < maxVertices; ++k) fan.push_back(pts[static_cast<size_t>(piece[static_cast<size_t>(k)])]);
+            for (int k = 0; k < maxVertices; ++k)
+                fan.push_back(pts[static_cast<size_t>(piece[static_cast<size_t>(k)])]);
             out.push_back(std::move(fan));
             piece.erase(piece.begin() + 1, piece.begin() + (maxVertices - 1));
         }

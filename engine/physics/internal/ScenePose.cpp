@@ -8,7 +8,9 @@
 namespace zr::physics {
 namespace {
 
-bool Flat(const Quaternion& q) { return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f; }
+bool Flat(const Quaternion& q) {
+    return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f;
+}
 
 float AngleOf(const Quaternion& q) {
     if (Flat(q)) return 2.0f * std::atan2(q.z, q.w);
@@ -50,7 +52,8 @@ void ScenePose::Write(Transform* t, b2Vec2 position, float angle, float previous
     if (Flat(q))
         t->setRotation(Quaternion::Euler(0, 0, angle * Mathf::Rad2Deg));
     else
-        t->setRotation(Quaternion::AngleAxis((angle - previousAngle) * Mathf::Rad2Deg, Vector3::forward()) * q);
+        t->setRotation(Quaternion::AngleAxis((angle - previousAngle) * Mathf::Rad2Deg, Vector3::forward()) *
+                       q);
 }
 
 float ScenePose::Unwrap(float angle, float reference) {

@@ -8,11 +8,14 @@
 namespace zr::physics {
 namespace {
 
-b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
+b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
 
 // Andrew's monotone chain; drops points within the solver's weld distance and collinear ones.
 std::vector<Vector2> Hull(std::vector<Vector2> pts) {
-    std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     std::vector<Vector2> unique;
     for (Vector2 p : pts) {
         bool near = false;
@@ -52,7 +55,8 @@ bool ShapeBuilder::MakePolygon(const std::vector<Vector2>& points, b2PolygonShap
     // Box2D asserts on slivers; keep a margin above its own limit.
     if (!(area2 > 1e-5f)) return false;
     for (size_t i = 0; i < hull.size(); ++i)
-        if ((hull[(i + 1) % hull.size()] - hull[i]).sqrMagnitude() < b2_linearSlop * b2_linearSlop) return false;
+        if ((hull[(i + 1) % hull.size()] - hull[i]).sqrMagnitude() < b2_linearSlop * b2_linearSlop)
+            return false;
     b2Vec2 v[b2_maxPolygonVertices];
     for (size_t i = 0; i < hull.size(); ++i) v[i] = B2(hull[i]);
     out.Set(v, static_cast<int32>(hull.size()));
