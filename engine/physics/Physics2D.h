@@ -3,8 +3,10 @@
 // runs inside each fixed step of scaled game time (none at time scale 0), then the contact
 // callbacks are dispatched: exits first, then enters, then stays, each group in pair order
 // (lower creation index first); each event goes to the components of the collider's object and
-// then of its body's object, on both sides. Callbacks may destroy or deactivate anything; an
-// object deactivated during the dispatch gets no further callback from it.
+// then of its body's object, on both sides, disabled components included (as in the mainstream
+// engines, so a behaviour can wake itself on contact). Callbacks may destroy or deactivate
+// anything; an object deactivated during the dispatch gets no further callback from it. A
+// collider that is destroyed tells the other sides at once, while it can still be named.
 //
 // Queries hit triggers unless told otherwise (queriesHitTriggers) and see colliders where the
 // last step left them, or where their own setters, creation or SyncTransforms put them.

@@ -3,6 +3,8 @@
 
 #include "physics/PhysicsFixture.h"
 
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/scene/World.h"
 
 namespace zr::test {
@@ -341,6 +343,44 @@ TEST_F(Bodies, ConcavePolygonsAreSplitWithoutFillingTheirNotch) {
     auto outline = poly->GetOutline(true);
     ASSERT_EQ(outline.size(), 1u);
     EXPECT_EQ(outline[0].size(), 8u);
+}
+
+}  // namespace
+}  // namespace zr::test
+
+namespace zr::test {
+namespace {
+
+TEST_F(Bodies, ResettingTheWorldLeavesNoSolverObjectsBehind) {
+    auto& pw = physics::PhysicsWorld::Get();
+    int bodiesBefore = pw.world().GetBodyCount();
+    Box(Make("Zone", {0, 0}), {2, 2}, true);
+    GameObject* rope = Make("Rope", {0, 0});
+    Body(rope, RigidbodyType2D::Dynamic)->setConstraints(RigidbodyConstraints2D::FreezePosition);
+    rope->AddComponent<EdgeCollider2D>();
+    GameObject* wheel = Make("Wheel", {0, 0});
+    Body(wheel, RigidbodyType2D::Dynamic);
+    Circle(wheel, 0.5f);
+    wheel->AddComponent<HingeJoint2D>();
+    Step(3);
+    ASSERT_GT(pw.tracker().livePairCount(), 0u);
+    Circle(Make("NotYetAttached", {0, 0}), 0.1f);
+
+    FrameLoop::ResetWorld();
+    EXPECT_EQ(pw.world().GetBodyCount(), bodiesBefore);
+    EXPECT_EQ(pw.world().GetJointCount(), 0);
+    EXPECT_EQ(pw.world().GetContactCount(), 0);
+    EXPECT_EQ(pw.tracker().livePairCount(), 0u);
+    EXPECT_TRUE(pw.colliders().empty());
+    TakeJournal();
+    // The next scene starts clean.
+    Box(Make("Zone2", {0, 0}), {2, 2}, true);
+    GameObject* ball = Make("Ball", {0, 0});
+    Body(ball, RigidbodyType2D::Kinematic);
+    Circle(ball, 0.2f);
+    Step();
+    EXPECT_EQ(TakeJournal(),
+              (std::vector<std::string>{"Zone2:TriggerEnter:Ball", "Ball:TriggerEnter:Zone2"}));
 }
 
 }  // namespace

@@ -160,6 +160,17 @@ TEST_F(Contacts, DisablingAColliderMidContactEndsItWithExits) {
     EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Zone:TriggerEnter:Ball", "Ball:TriggerEnter:Zone"}));
 }
 
+TEST_F(Contacts, DisabledComponentsStillHearOfContacts) {
+    GameObject* zone = Make("Zone", {0, 0});
+    Box(zone, {2, 2}, true);
+    zone->GetComponent<ContactRecorder>()->setEnabled(false);
+    GameObject* ball = Make("Ball", {0, 0});
+    Body(ball, RigidbodyType2D::Kinematic);
+    Circle(ball, 0.5f);
+    Step();
+    EXPECT_EQ(Count(TakeJournal(), "Zone:TriggerEnter:Ball"), 1);
+}
+
 TEST_F(Contacts, DeactivatingAnObjectEndsItsContactsForTheOtherSideOnly) {
     Box(Make("Zone", {0, 0}), {2, 2}, true);
     GameObject* ball = Make("Ball", {0, 0});
@@ -278,6 +289,22 @@ TEST_F(Contacts, ObjectsDestroyedByTheirOwnCallbacksEndTheirContactsSafely) {
     EXPECT_EQ(Count(lines, "Zone:TriggerExit:Bullet"), 1);
     EXPECT_EQ(GameObject::Find("Bullet"), nullptr);
     Frames(2);
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+TEST_F(Contacts, AnExitWaitingForTheNextStepGoesOutBeforeItsColliderIsFreed) {
+    Box(Make("Zone", {0, 0}), {2, 2}, true);
+    GameObject* ball = Make("Ball", {0, 0});
+    Body(ball, RigidbodyType2D::Kinematic);
+    Circle(ball, 0.5f);
+    Step();
+    TakeJournal();
+    // Deactivated (the exit waits for the next step), then destroyed before that step comes.
+    ball->SetActive(false);
+    EXPECT_TRUE(Journal().empty());
+    GameObject::DestroyImmediate(ball);
+    EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Zone:TriggerExit:Ball"}));
+    Step();
     EXPECT_TRUE(TakeJournal().empty());
 }
 
