@@ -271,7 +271,19 @@ void Collider2D::WorldShapes(physics::ShapeList& out) const {
     physics::ShapeBuilder::Build(g, physics::ScenePose::WorldFrame(transform()), out);
 }
 
+bool Collider2D::IsTouching(const Collider2D* other) const {
+    return other && physics::PhysicsWorld::Get().tracker().Touching(this, other, 0);
+}
+
+bool Collider2D::IsTouchingLayers(uint32_t layerMask) const {
+    return physics::PhysicsWorld::Get().tracker().Touching(this, nullptr, layerMask);
+}
+
 Vector2 Collider2D::ClosestPoint(Vector2 point) const {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+        Log::Error("PHYSICS: closest point asked for a point that is not a number");
+        return point;
+    }
     physics::ShapeList list;
     WorldShapes(list);
     if (list.shapes.empty()) return point;

@@ -52,6 +52,11 @@ public:
     // Order in which colliders were created: the tie-breaker of every sorted result.
     uint32_t creationIndex() const { return serial_; }
 
+    // Whether this collider touched the other one (or anything on the layers) at the last step,
+    // as the contact callbacks report it, and the contact has not ended since.
+    bool IsTouching(const Collider2D* other) const;
+    bool IsTouchingLayers(uint32_t layerMask = 0xFFFFFFFFu) const;
+
     // Closest point of the shape to a world point (the point itself when it lies inside). Works
     // while the collider is disabled; returns the point when the shape is empty.
     Vector2 ClosestPoint(Vector2 point) const;

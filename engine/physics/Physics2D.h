@@ -7,6 +7,8 @@
 // engines, so a behaviour can wake itself on contact). Callbacks may destroy or deactivate
 // anything; an object deactivated during the dispatch gets no further callback from it. A
 // collider that is destroyed tells the other sides at once, while it can still be named.
+// Solid contacts are judged where the step starts (after transform writes were carried over),
+// as Box2D does; trigger overlaps where the step leaves the bodies.
 //
 // Queries hit triggers unless told otherwise (queriesHitTriggers) and see colliders where the
 // last step left them, or where their own setters, creation or SyncTransforms put them.

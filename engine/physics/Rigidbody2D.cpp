@@ -325,6 +325,14 @@ void Rigidbody2D::WriteBack() {
     b2Vec2 p = b.body->GetPosition();
     float a = b.body->GetAngle();
     if (p.x == b.lastPosition.x && p.y == b.lastPosition.y && a == b.lastAngle) return;
+    if (!p.IsValid() || !std::isfinite(a)) {
+        // A blown-up simulation must not spread into the scene: back to the last good pose.
+        Log::Error("PHYSICS: ", gameObject()->path(), ": body left the valid range; put back and stopped");
+        b.body->SetTransform(b.lastPosition, b.lastAngle);
+        b.body->SetLinearVelocity({0, 0});
+        b.body->SetAngularVelocity(0);
+        return;
+    }
     physics::ScenePose::Write(transform(), p, a, b.lastAngle);
     b.lastPosition = p;
     b.lastAngle = a;

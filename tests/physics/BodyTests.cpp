@@ -385,3 +385,50 @@ TEST_F(Bodies, ResettingTheWorldLeavesNoSolverObjectsBehind) {
 
 }  // namespace
 }  // namespace zr::test
+
+namespace zr::test {
+namespace {
+
+// Re-lays a rope's free segment every physics step the way the rope does: collider off, body
+// placed at the fixed end, turned towards the moving end (interpolated), points set, collider on.
+class SegmentLayer : public Component {
+    ZR_COMPONENT(SegmentLayer)
+public:
+    float angle = 90;  // degrees of the moving end around the fixed one
+    void FixedUpdate() override {
+        angle -= 2.0f;
+        auto* rb = GetComponent<Rigidbody2D>();
+        auto* edge = GetComponent<EdgeCollider2D>();
+        edge->setEnabled(false);
+        rb->setPosition({0, 0});
+        rb->MoveRotation(angle);
+        edge->setPoints({{0, 0}, {2, 0}});
+        edge->setEnabled(true);
+    }
+};
+
+TEST_F(Bodies, RopeSegmentReLaidEachStepSweepsIntoAnObstacle) {
+    GameObject* obstacle = Make("Obstacle", {1.5f, 0});
+    Circle(obstacle, 0.3f);
+    GameObject* rope = Make("Rope", {0, 0});
+    Rigidbody2D* rb = Body(rope, RigidbodyType2D::Dynamic, 1.0f);
+    rb->setConstraints(RigidbodyConstraints2D::FreezePosition);
+    rb->setRotation(90);
+    rope->AddComponent<EdgeCollider2D>();
+    auto* layer = rope->AddComponent<SegmentLayer>();
+    int firstTouchAt = -1;
+    for (int frame = 0; frame < 90 && firstTouchAt < 0; ++frame) {
+        Frame();
+        for (const auto& l : TakeJournal())
+            if (l == "Obstacle:CollisionEnter:Rope") firstTouchAt = frame;
+        EXPECT_EQ(rb->position(), Vector2(0, 0));
+    }
+    ASSERT_GE(firstTouchAt, 0);
+    // The segment reaches the circle (radius 0.3 at 1.5) once it is within about 11.5 degrees;
+    // contacts are judged where the step starts, one 2-degree turn behind the target.
+    EXPECT_LT(layer->angle, 14.0f);
+    EXPECT_GT(layer->angle, 6.0f);
+}
+
+}  // namespace
+}  // namespace zr::test

@@ -148,7 +148,11 @@ TEST_F(Contacts, DisablingAColliderMidContactEndsItWithExits) {
     Step();
     TakeJournal();
 
+    EXPECT_TRUE(c->IsTouching(GameObject::Find("Zone")->GetComponent<BoxCollider2D>()));
+    EXPECT_TRUE(c->IsTouchingLayers(Layers::Mask({"Default"})));
+    EXPECT_FALSE(c->IsTouchingLayers(Layers::Mask({"Human"})));
     c->setEnabled(false);
+    EXPECT_FALSE(c->IsTouchingLayers());
     Step();
     // The ball's own object is still active, so both sides hear of it.
     EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"Zone:TriggerExit:Ball", "Ball:TriggerExit:Zone"}));

@@ -103,12 +103,16 @@ size_t ContactTracker::livePairCount() const {
     return n;
 }
 
-bool ContactTracker::Touching(const Collider2D* a, const Collider2D* b) const {
-    if (!a || !b) return false;
-    uint32_t sa = std::min(a->creationIndex(), b->creationIndex());
-    uint32_t sb = std::max(a->creationIndex(), b->creationIndex());
-    for (const Pair& p : live_)
-        if (p.sa == sa && p.sb == sb && !p.dead && p.a.get() && p.b.get()) return true;
+bool ContactTracker::Touching(const Collider2D* c, const Collider2D* other, uint32_t layerMask) const {
+    if (!c || c->binding_->pairCount <= 0) return false;
+    for (const Pair& p : live_) {
+        if (p.dead) continue;
+        const Collider2D* a = p.a.get();
+        const Collider2D* b = p.b.get();
+        if (!a || !b || (a != c && b != c)) continue;
+        const Collider2D* them = a == c ? b : a;
+        if (other ? them == other : ((layerMask >> them->layer()) & 1u) != 0) return true;
+    }
     return false;
 }
 

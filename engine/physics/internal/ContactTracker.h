@@ -46,8 +46,9 @@ public:
     // Forgets everything without calling anyone (tests, reset).
     void Clear();
     bool dispatching() const { return dispatching_; }
-    // Whether the two colliders touched at the last step (and still both exist).
-    bool Touching(const Collider2D* a, const Collider2D* b) const;
+    // Whether the collider touched `other` (or, with other null, anything on the mask) at the
+    // last step, and the pair has not ended since.
+    bool Touching(const Collider2D* c, const Collider2D* other, uint32_t layerMask) const;
     size_t livePairCount() const;
 
 private:
