@@ -153,7 +153,7 @@ void Collider2D::Attach() {
         def.type = b2_staticBody;
         def.position = pose.position;
         def.angle = pose.angle;
-        b.body = pw.world().CreateBody(&def);
+        b.body = pw.worldForNewBody().CreateBody(&def);
         b.ownsBody = true;
         b.rb = nullptr;
     }

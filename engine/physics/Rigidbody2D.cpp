@@ -137,7 +137,7 @@ void Rigidbody2D::CreateBody() {
     def.enabled = simulated_;
     def.awake = awake_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    b.body = PW().world().CreateBody(&def);
+    b.body = PW().worldForNewBody().CreateBody(&def);
     b.lastPosition = pose.position;
     b.lastAngle = pose.angle;
     b.syncedVersion = transform()->version();

@@ -36,13 +36,26 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *instance;
 }
 
-PhysicsWorld::PhysicsWorld() : world_(new b2World(kDefaultGravity)), ground_(nullptr) {
+PhysicsWorld::PhysicsWorld() : world_(nullptr), ground_(nullptr) {
+    std::fill(std::begin(masks_), std::end(masks_), 0xFFFFFFFFu);
+    CreateWorld(kDefaultGravity);
+}
+
+void PhysicsWorld::CreateWorld(b2Vec2 gravity) {
+    delete world_;
+    world_ = new b2World(gravity);
     world_->SetContactFilter(this);
     world_->SetContactListener(this);
     world_->SetDestructionListener(this);
-    std::fill(std::begin(masks_), std::end(masks_), 0xFFFFFFFFu);
     b2BodyDef def;
     ground_ = world_->CreateBody(&def);
+}
+
+b2World& PhysicsWorld::worldForNewBody() {
+    // Only the ground body left: nothing can point into this world any more.
+    if (world_->GetBodyCount() == 1 && world_->GetJointCount() == 0 && !stepping_)
+        CreateWorld(world_->GetGravity());
+    return *world_;
 }
 
 // ---- Settings.

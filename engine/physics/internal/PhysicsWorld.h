@@ -33,6 +33,10 @@ public:
     static PhysicsWorld& Get();
 
     b2World& world() { return *world_; }
+    // The world to add a body to. When the scene holds no body at all, this is a brand-new Box2D
+    // world: its broadphase then has no history, so a scene built again from nothing simulates
+    // bit for bit as it did the first time (replays, tests in one process).
+    b2World& worldForNewBody();
     // A static body without shapes: what joints to "the world" hold on to.
     b2Body* ground() { return ground_; }
     ContactTracker& tracker() { return tracker_; }
@@ -84,6 +88,7 @@ public:
 
 private:
     PhysicsWorld();
+    void CreateWorld(b2Vec2 gravity);
     void WriteBack();
 
     b2World* world_;
