@@ -1,7 +1,7 @@
 #pragma once
 // The record a solid contact hands to OnCollisionEnter2D/Stay2D/Exit2D, seen from the receiver:
-// `collider` is the incoming (other) collider and `otherCollider` the receiver's own, as in the
-// mainstream 2D engines the game's rules were written against.
+// `collider` is the incoming (other) collider and `otherCollider` the receiver's own, the usual
+// naming of 2D engines.
 
 #include <array>
 #include <cstddef>
