@@ -76,14 +76,15 @@ void BM_StepPileOf300(benchmark::State& state) {
         zone->AddComponent<ContactCounter>();
     }
     for (int i = 0; i < 150; ++i) Physics2D::Simulate(0.02f);
+    // Counted on the settled pile, before the timed steps move it on.
+    state.counters["contacts"] = TouchingContacts();
+    state.counters["pairs"] = static_cast<double>(physics::PhysicsWorld::Get().tracker().livePairCount());
     for (auto _ : state) {
         // Keep the pile awake, as a level in play is.
         for (Rigidbody2D* rb : bodies) rb->WakeUp();
         Physics2D::Simulate(0.02f);
     }
     state.counters["bodies"] = static_cast<double>(bodies.size());
-    state.counters["contacts"] = TouchingContacts();
-    state.counters["pairs"] = static_cast<double>(physics::PhysicsWorld::Get().tracker().livePairCount());
     FrameLoop::ResetWorld();
 }
 BENCHMARK(BM_StepPileOf300)->Unit(benchmark::kMicrosecond);
