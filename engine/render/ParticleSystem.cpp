@@ -187,16 +187,16 @@ void ParticleSystem::LateUpdate() { Simulate(useUnscaledTime ? Time::unscaledDel
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     if (emitting_) {
-        float before = time_;
         time_ += dt;
         float cycleEnd = std::max(1e-3f, duration);
+        // Bursts may be edited while playing: keep their counters in step.
+        if (burstDone_.size() != bursts.size()) burstDone_.resize(bursts.size(), 0);
         // Bursts whose moment falls in this step.
         for (size_t b = 0; b < bursts.size(); ++b) {
             const ParticleBurst& br = bursts[b];
             while (burstDone_[b] < std::max(1, br.cycles)) {
                 float at = br.time + static_cast<float>(burstDone_[b]) * std::max(1e-3f, br.interval);
                 if (at > time_ || at > cycleEnd) break;
-                (void)before;
                 int n = static_cast<int>(std::lround(pick(br.count)));
                 for (int i = 0; i < n; ++i) spawn();
                 ++burstDone_[b];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/DrawContext.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -68,6 +69,8 @@ void Canvas::visit(FieldVisitor& v) {
 }
 
 void Canvas::Awake() {
+    // Canvases lay out before every picture and every hit test; the hook goes in once.
+    static const bool hooked [[maybe_unused]] = (RenderSystem::AddPreRender([] { Canvas::UpdateAll(); }), true);
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
     if (isSortingRoot() && !(gameObject()->parent() && gameObject()->parent()->GetComponentInParent<Canvas>()))
         layout();

@@ -16,7 +16,8 @@ ZR_REGISTER_COMPONENT(Image);
 void Image::visit(FieldVisitor& v) {
     Graphic::visit(v);
     v.field("sprite", sprite);
-    v.field("type", type);
+    // "type" names the component in data files, so the image type is "imageType" there.
+    v.field("imageType", type);
     v.field("preserveAspect", preserveAspect);
     v.field("fillMethod", fillMethod);
     v.field("fillOrigin", fillOrigin);

@@ -202,7 +202,6 @@ void Input::Install() {
     if (s.installed) return;
     s.installed = true;
     FrameLoop::AddHook(FrameLoop::Stage::Input, InputStage);
-    RenderSystem::AddPreRender([] { Canvas::UpdateAll(); });
 }
 
 void Input::Reset() {
