@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -69,11 +70,13 @@ void Canvas::visit(FieldVisitor& v) {
 }
 
 void Canvas::Awake() {
-    // Canvases lay out before every picture and every hit test; the hook goes in once.
-    static const bool hooked [[maybe_unused]] = (RenderSystem::AddPreRender([] { Canvas::UpdateAll(); }), true);
+    // Canvases lay out every frame after the game has moved things (LateUpdate, tweens), and
+    // again before a picture of another size or a hit test; the hooks go in once.
+    static const bool hooked [[maybe_unused]] =
+        (RenderSystem::AddPreRender([] { Canvas::UpdateAll(); }),
+         FrameLoop::AddHook(FrameLoop::Stage::PostUpdate, [] { Canvas::UpdateAll(); }), true);
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
-    if (isSortingRoot() && !(gameObject()->parent() && gameObject()->parent()->GetComponentInParent<Canvas>()))
-        layout();
+    if (isRootCanvas()) layout();
 }
 
 bool Canvas::isSortingRoot() const {
@@ -104,8 +107,13 @@ float Canvas::scaleFactor() const {
     return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
 }
 
+bool Canvas::isRootCanvas() const {
+    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    return !p || !p->GetComponentInParent<Canvas>();
+}
+
 Vector2 Canvas::canvasSize() const {
-    if (renderMode == CanvasRenderMode::WorldSpace || !isSortingRoot()) {
+    if (renderMode == CanvasRenderMode::WorldSpace || !isRootCanvas()) {
         auto* rt = GetComponent<RectTransform>();
         return rt ? rt->size() : Vector2{};
     }
@@ -136,10 +144,8 @@ void Canvas::layout() {
 }
 
 void Canvas::UpdateAll() {
-    for (Canvas* c : World::FindObjectsOfType<Canvas>()) {
-        GameObject* p = c->gameObject()->parent();
-        if (c->enabled() && !(p && p->GetComponentInParent<Canvas>())) c->layout();
-    }
+    for (Canvas* c : World::FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas()) c->layout();
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {

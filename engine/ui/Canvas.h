@@ -56,6 +56,8 @@ public:
     Camera* camera() const;
     // True for a canvas drawn as its own list entry (a root, or nested with overrideSorting).
     bool isSortingRoot() const;
+    // True when no canvas lies above this one.
+    bool isRootCanvas() const;
     Canvas* rootCanvas();
 
     // Lays out every canvas (the renderer runs this before drawing and before hit tests).

@@ -181,11 +181,12 @@ void InputStage() {
     s.keysDown = {};
     s.keysUp = {};
     s.typed.clear();
-    for (KeyCode k : s.keyUpNext) s.queue.push_back({Raw::Kind::Key, {}, k, false});
-    s.keyUpNext.clear();
     if (s.queue.empty()) return;
     std::vector<Raw> events;
     events.swap(s.queue);
+    // Keys tapped for this frame come up on the next one.
+    for (KeyCode k : s.keyUpNext) s.queue.push_back({Raw::Kind::Key, {}, k, false});
+    s.keyUpNext.clear();
     try {
         // Hit tests need this frame's layout.
         RenderSystem::RunPreRender();

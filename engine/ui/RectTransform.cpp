@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace zr {
 
@@ -69,6 +70,9 @@ Vector2 RectTransform::parentSize() const {
 }
 
 Vector2 RectTransform::size() const {
+    // A screen-space root canvas is as large as the screen says now, not as its last layout.
+    if (auto* c = GetComponent<Canvas>(); c && c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->isRootCanvas())
+        return c->canvasSize();
     Vector2 ps = parentSize();
     return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
