@@ -1,31 +1,53 @@
 #pragma once
-// One person to be rescued. This first cut carries the state the level map counts on (shown,
-// moving, arrived, dead); sliding, falling, hazards and skins arrive with the people work.
+// One person to be rescued: waits hopping at the start (or stands in the level until a passing
+// person picks them up), slides down the rope 0.4 below it, falls in fall zones, burns, dies on
+// hazards and counts as saved at the rescue point, where they stroll and hop.
 
-#include <vector>
-
-#include "engine/scene/Component.h"
+#include "core/RopeRider.h"
 
 namespace zr {
 
-class Human : public Component {
+class Human : public RopeRider {
     ZR_COMPONENT(Human)
 public:
-    bool active = false;  // shown
-    bool isMoving = false;
-    bool isFalling = false;
-    bool isDead = false;
-    bool isWaiting = true;
-    bool isWaitingForOther = false;
-    bool isBurning = false;
-    bool isStartHuman = false;
-    bool wasReach = false;
-    bool canGoToAmbulance = true;
+    // Added to every path point while sliding (the body hangs 0.4 below the rope); also where
+    // the teleport booster puts people at the rescue point.
+    Vector2 offset{0, -0.4f};
+    // Being moved by the teleport booster: every trigger contact is ignored meanwhile.
     bool isTeleport = false;
+    // The flames, shown exactly while burning (may be absent).
+    Ref<GameObject> burnEffect;
 
     void visit(FieldVisitor& v) override;
-    void Show();
-    void Hide();
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D* other) override;
+
+    // Readies the person for a play at local position pos (the start group).
+    void SetUp(Vector3 pos, bool isStartRight, bool isEndRight, bool isChallenge);
+    // Once, when the stage is first built: in the play, hidden.
+    void OnStart();
+    // Dies: tumbles away and tells the level map. Ignored unless alive, in the play, not
+    // arrived and not waiting at the rescue point, so hazards may call it on every frame.
+    void KillHuman();
+    void SetBurningHuman(bool value);
+    // The teleport booster's walk through the portals (its sequence lives with the portals).
+    void GetInTeleport();
+
+    void Swap(RopePath path) override;
+    void ReachEndPos() override;
+    Vector2 SlideOffset() const override { return offset; }
+
+protected:
+    void OnFellOffLevel() override;
+    void AfterSkin() override;
+
+private:
+    void TryPickUp(GameObject* other);
+    // The flames' authored scale, which their flicker wavers about.
+    Vector3 flameScale_{1, 1, 1};
+    float flamePhase_ = 0;
 };
 
 }  // namespace zr

@@ -1,15 +1,37 @@
+// Releases run on the frame clock: loadingTime counts down by the frame time while the rope is
+// connected, and a held press releases the next person on the first frame it reaches zero. The
+// countdown snaps to zero within a ten-thousandth of a second, so sums of float frame times that
+// land a hair above zero do not cost a whole extra frame per release.
+
 #include "core/HumanController.h"
 
+#include "core/GameplayController.h"
 #include "core/Human.h"
+#include "core/LevelMap.h"
+#include "core/RopeController.h"
+#include "core/SpiderMan.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Vibration.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "flow/GameController.h"
+#include "services/PrefInfo.h"
+#include "services/SoundManager.h"
 
 namespace zr {
 
+namespace {
+constexpr float kReloadSnap = 1e-4f;
+}
+
 void HumanController::Awake() {
     if (!instance) instance = this;
+    if (!slideSFX) slideSFX = ClipLibrary::Find("slideSFX");
+    if (!tingSFX) tingSFX = ClipLibrary::Find("tingSFX");
 }
 
 void HumanController::OnDestroy() {
@@ -20,39 +42,66 @@ void HumanController::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("reloadTime", reloadTime);
     v.field("firedHouse", firedHouse);
+    v.field("holder", holder);
+    v.field("speed", speed);
+    v.field("slideSFX", slideSFX);
+    v.field("tingSFX", tingSFX);
+    v.field("scaleValue", scaleValue);
+    v.op("OnStart", this, &HumanController::OnStart);
+    v.op("OnClear", this, &HumanController::OnClear);
+    v.op("Move", this, &HumanController::Move);
+    v.op("OnTele", this, &HumanController::OnTele);
+    v.op("ResetSlideSFX", this, &HumanController::ResetSlideSFX);
+    v.op("ResetTingSFX", this, &HumanController::ResetTingSFX);
+}
+
+void HumanController::Update() {
+    if (!wasConnected || loadingTime <= 0) return;
+    loadingTime -= Time::deltaTime();
+    if (loadingTime < kReloadSnap) loadingTime = 0;
 }
 
 void HumanController::OnStart() {
+    skins = {{"blueboy", "greenboy", "orangeboy", "orangegirl", "purpleboy", "yellowboy", "yellowgirl"},
+             {"1_1", "1_2", "1_3"}};
+    gameplayController = GameplayController::instance;
+    ropeController = RopeController::instance;
     wasConnected = false;
     humen.clear();
+    if (!firedHouse) Log::Error("LEVEL: the people controller has no start holder (firedHouse)");
     if (firedHouse)
-        for (int i = 0; i < firedHouse->childCount(); ++i)
-            if (Human* h = firedHouse->child(i)->GetComponent<Human>()) humen.emplace_back(h);
+        for (int i = 0; i < firedHouse->childCount(); ++i) {
+            Human* h = firedHouse->child(i)->GetComponent<Human>();
+            if (!h) continue;
+            humen.emplace_back(h);
+            h->OnStart();
+        }
     defaultList = humen;
 }
 
-void HumanController::OnCreate(int total, bool isRight, bool, bool) {
+void HumanController::OnCreate(int total, bool isRight, bool isEndRight, bool isChallenge) {
     isCallSpider = true;
-    totalMan = total;
+    if (total > static_cast<int>(defaultList.size())) {
+        Log::Error("LEVEL: a start group of ", total, " needs as many people in the start holder, which has ",
+                   defaultList.size());
+        total = static_cast<int>(defaultList.size());
+    }
+    totalMan = std::max(0, total);
     wayHumen.clear();
     wasConnected = false;
     loadingTime = 0;
     currentHuman = 0;
+    released = 0;
     humen = defaultList;
-    for (size_t i = 0; i < humen.size(); ++i) {
-        Human* h = humen[i].get();
-        if (!h) continue;
-        if (static_cast<int>(i) < totalMan) {
-            float x = isRight ? Random::Range(-1.5f, 0.9f) : Random::Range(-0.9f, 1.5f);
-            h->transform()->setLocalPosition({x, 0, 0});
-            h->isStartHuman = true;
-            h->isWaiting = true;
-            h->isMoving = h->isDead = h->wasReach = h->isWaitingForOther = false;
-            h->Show();
-        } else {
-            h->Hide();
-        }
+    for (int i = 0; i < totalMan; ++i) {
+        float x = isRight ? Random::Range(-1.5f, 0.9f) : Random::Range(-0.9f, 1.5f);
+        if (Human* h = humen[static_cast<size_t>(i)].get())
+            h->SetUp({x, 0, 0}, isRight, isEndRight, isChallenge);
     }
+    for (size_t i = static_cast<size_t>(totalMan); i < humen.size(); ++i)
+        if (humen[i]) humen[i]->Hide();
+    skinID = PrefInfo::GetHumanSkinID();
+    ChangeSkin(skinID);
 }
 
 void HumanController::OnClear() {
@@ -61,31 +110,202 @@ void HumanController::OnClear() {
     currentHuman = 0;
 }
 
+void HumanController::ThinPath(std::vector<Vector2>& p) {
+    for (size_t i = 0; i + 2 < p.size(); ++i) {
+        float run = Vector2::Distance(p[i], p[i + 1]) + Vector2::Distance(p[i + 1], p[i + 2]);
+        if (run < 0.2f) p.erase(p.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+}
+
+void HumanController::OnRopeConnected() {
+    wasConnected = true;
+    auto path = std::make_shared<std::vector<Vector2>>();
+    if (RopeController* rope = RopeController::instance)
+        for (const auto& p : rope->positions) path->push_back(Vector2{p.x, p.y});
+    GameplayController* gc = GameplayController::instance;
+    if (!path->empty() && gc && gc->spider) path->front() = gc->spider->ArmPosition().xy();
+    ThinPath(*path);
+    positions = std::move(path);
+}
+
+void HumanController::OnRopeDisconnected() {
+    wasConnected = false;
+}
+
+void HumanController::Move() {
+    if (loadingTime <= 0 && wasConnected) HumanSwap();
+}
+
+void HumanController::HumanSwap() {
+    if (currentHuman < totalMan) {
+        Human* h = humen[static_cast<size_t>(currentHuman)].get();
+        if (h && !h->isDead) {
+            loadingTime = reloadTime;
+            Vibration::Vibrate(20);
+            PlaySlideSFX();
+            h->Swap(positions);
+            ++released;
+            if (callback) {
+                auto cb = std::move(callback);
+                callback = nullptr;
+                cb();
+            }
+        }
+        // A dead person is skipped without waiting a reload.
+        ++currentHuman;
+        return;
+    }
+    if (isCallSpider) {
+        isCallSpider = false;
+        SendSpider();
+    }
+}
+
+void HumanController::SendSpider() {
+    GameplayController* gc = GameplayController::instance;
+    SpiderMan* hero = gc ? gc->spider.get() : nullptr;
+    if (!hero) {
+        Log::Warning("LEVEL: no hero on the stage to send along the rope");
+        return;
+    }
+    Ref<LevelMap> map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    hero->MoveFinish([map](bool) {
+        if (map) map->CallSpider();
+    });
+}
+
 void HumanController::SetHumanAmbulance(bool active) {
     for (auto& h : humen)
         if (h) h->canGoToAmbulance = active;
 }
 
+void HumanController::ChangeSkin(int id) {
+    skinID = id;
+    for (size_t i = 0; i < humen.size(); ++i)
+        if (humen[i]) humen[i]->SetSkin(skinID, static_cast<int>(i % 7) + 1);
+}
+
+void HumanController::PlayTingSFX() {
+    if (!canPlayTingSFX) return;
+    PlayClip(tingSFX, 0.6f);
+    canPlayTingSFX = false;
+    Invoke("ResetTingSFX", 0.13f);
+}
+
+void HumanController::PlaySlideSFX() {
+    if (!canPlaySlideSFX) return;
+    PlayClip(slideSFX, 0.6f);
+    canPlaySlideSFX = false;
+    Invoke("ResetSlideSFX", 0.2f);
+}
+
+void HumanController::ResetSlideSFX() {
+    canPlaySlideSFX = true;
+}
+void HumanController::ResetTingSFX() {
+    canPlayTingSFX = true;
+}
+
+template <class F>
+void HumanController::ForCounted(F&& f) const {
+    int n = std::min(totalMan, static_cast<int>(humen.size()));
+    for (int i = 0; i < n; ++i)
+        if (const Human* h = humen[static_cast<size_t>(i)].get()) f(*h);
+}
+
 int HumanController::GetTotalManWasReach() const {
     int n = 0;
-    for (int i = 0; i < totalMan && i < static_cast<int>(humen.size()); ++i) {
-        const Human* h = humen[static_cast<size_t>(i)].get();
-        if (h && h->active && (h->isWaitingForOther || h->isDead)) ++n;
-    }
+    ForCounted([&](const Human& h) {
+        if (h.active && (h.isWaitingForOther || h.isDead)) ++n;
+    });
     return n;
 }
 
 bool HumanController::IsHumenMoving() const {
-    auto moving = [](const Human* h) { return h && h->active && !h->isDead && h->isMoving; };
-    for (int i = 0; i < totalMan && i < static_cast<int>(humen.size()); ++i)
-        if (moving(humen[static_cast<size_t>(i)].get())) return true;
-    for (auto& h : wayHumen)
-        if (moving(h.get())) return true;
-    return false;
+    bool moving = false;
+    auto check = [&](const Human& h) {
+        if (h.active && !h.isDead && h.isMoving) moving = true;
+    };
+    ForCounted(check);
+    for (const auto& h : wayHumen)
+        if (h) check(*h);
+    return moving;
+}
+
+int HumanController::GetTotalMovingMan() const {
+    int n = 0;
+    auto count = [&](const Human& h) {
+        if (h.active && h.isMoving) ++n;
+    };
+    ForCounted(count);
+    for (const auto& h : wayHumen)
+        if (h) count(*h);
+    return n;
 }
 
 int HumanController::GetTotalManInHouse() const {
-    return totalMan - GetTotalManWasReach();
+    int done = 0;
+    ForCounted([&](const Human& h) {
+        if (h.active && (h.isWaitingForOther || h.isDead)) {
+            ++done;
+            Log::Debug("LEVEL: finished: ", h.name());
+        }
+    });
+    return totalMan - done;
+}
+
+bool HumanController::DidRescueAll() const {
+    for (const auto& h : humen)
+        if (h && h->active && !h->isDead && h->isStartHuman && h->isWaiting && !h->wasReach &&
+            !h->isWaitingForOther)
+            return false;
+    return true;
+}
+
+std::vector<Human*> HumanController::KillAllMovingHuman() {
+    std::vector<Human*> out;
+    auto take = [&](Human* h) {
+        if (h && h->active && !h->isDead && h->isMoving) out.push_back(h);
+    };
+    int n = std::min(totalMan, static_cast<int>(humen.size()));
+    for (int i = 0; i < n; ++i) take(humen[static_cast<size_t>(i)].get());
+    for (auto& h : wayHumen) take(h.get());
+    for (Human* h : out) h->KillHuman();
+    return out;
+}
+
+void HumanController::Merge() {
+    size_t at = std::min(static_cast<size_t>(std::max(totalMan, 0)), humen.size());
+    humen.insert(humen.begin() + static_cast<std::ptrdiff_t>(at), wayHumen.begin(), wayHumen.end());
+    totalMan = static_cast<int>(humen.size());
+    wayHumen.clear();
+}
+
+void HumanController::GetAllHumanReady() {
+    totalMan = 0;
+    for (auto& h : humen) {
+        if (!h || !h->active) continue;
+        h->isWaiting = true;
+        h->isWaitingForOther = h->wasReach = false;
+        ++totalMan;
+    }
+}
+
+void HumanController::CheckSpiderMove() {
+    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    if (currentHuman >= totalMan && isCallSpider && map && map->totalSavedMan >= map->totalManRequire) {
+        isCallSpider = false;
+        SendSpider();
+    }
+}
+
+void HumanController::OnTele() {
+    // The booster's walk through the portals is built with the portals.
+    Log::Warning("LEVEL: the teleport booster is not available yet");
+}
+
+void HumanController::PlayClip(const AudioClipPtr& clip, float volume) {
+    if (clip && SoundManager::Instance) SoundManager::Instance->PlaySFX(clip, volume);
 }
 
 ZR_REGISTER_COMPONENT(HumanController);

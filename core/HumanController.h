@@ -1,56 +1,131 @@
 #pragma once
-// Owns the people of a play, releases them along the connected rope and answers the level map's
-// counting questions. This first cut holds the list and the counting; releasing, sliding and the
-// booster sequences arrive with the people work.
+// Owns the people of a play: creates the start group, releases one person every reloadTime
+// along the connected rope while the player holds the press area, sends the hero after the last
+// one, and answers the level map's counting questions. One instance, HumanController::instance.
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "core/RopeRider.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
 namespace zr {
 
 class Human;
+class GameplayController;
+class RopeController;
 
 class HumanController : public Component {
     ZR_COMPONENT(HumanController)
 public:
     static inline HumanController* instance = nullptr;
 
+    // Sound rate limiters.
+    bool canPlaySlideSFX = true;
+    bool canPlayTingSFX = true;
+    GameplayController* gameplayController = nullptr;
+    RopeController* ropeController = nullptr;
+    // Seconds between two releases.
+    float reloadTime = 0.5f;
+    // The start group's holder: its children, in order, are the people.
+    Ref<GameObject> firedHouse;
+    bool wasConnected = false;
+    // Seconds left before the next release; counts down only while connected.
+    float loadingTime = 0;
     // The people of this play in release order, and those picked up on the way.
     std::vector<Ref<Human>> humen;
     std::vector<Ref<Human>> wayHumen;
-    int totalMan = 0;
-    // The start group's holder: its children, in order, are the people.
-    Ref<GameObject> firedHouse;
-    std::vector<Ref<Human>> defaultList;
+    // Index in humen of the next person to release.
     int currentHuman = 0;
+    Ref<GameObject> holder;  // authored, unused
+    // Sliding speed of everybody (world units per second); fast-forward sets 15.
+    float speed = 6.5f;
+    // The path of the current connection (the hero slides on it too).
+    RopePath positions;
+    // Release and arrival sounds (the library's clips of these names unless the scene sets others).
+    AudioClipPtr slideSFX, tingSFX;
+    int totalMan = 0;
+    int skinID = 0;
+    std::vector<Ref<Human>> defaultList;
+    std::vector<std::vector<std::string>> skins;
+    // The hero may still be sent along the rope.
     bool isCallSpider = false;
-    bool isTeleport = false;
-    bool wasConnected = false;
-    float loadingTime = 0;
-    float reloadTime = 0.5f;
     // The tutorial's first-move hint; cleared once it fires.
     std::function<void()> callback;
+    bool isTeleport = false;
+    Vector3 scaleValue{0.18962f, 0.18962f, 0.18962f};
+    // People sent along the rope in this play (script checks and tools).
+    int released = 0;
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void visit(FieldVisitor& v) override;
 
+    // Once, from the stage's first set-up: takes the holder's people, all hidden.
     void OnStart();
-    // A fresh group for a play: the first totalMan people of the start holder, the rest hidden.
+    // A fresh group for a play: the first totalMan people of the holder at the start, the rest
+    // hidden. The holder must hold at least totalMan people.
     void OnCreate(int totalMan, bool isRight, bool isEndRight, bool isChallenge);
+    // Release state back to the start (not connected, no reload pending, first person next).
     void OnClear();
+    // The rope connected: its points, starting at the hero's hand and thinned, become the path.
+    void OnRopeConnected();
+    void OnRopeDisconnected();
+    // Releases the next person when the reload is over; the game controller calls it on every
+    // frame the press area is held.
+    void Move();
     void RegisterFirstMoveEvent(std::function<void()> cb) { callback = std::move(cb); }
     // Sets whether arrived people stroll on to the rescue vehicle.
     void SetHumanAmbulance(bool active);
+    // Skin id on everybody: person i wears skin i mod 7 + 1.
+    void ChangeSkin(int id);
+    // Rate-limited sounds (also used by the hero and the booster).
+    void PlayTingSFX();
+    void PlaySlideSFX();
 
-    // Among the first totalMan people: those shown that have arrived or died.
+    // ---- Counting over the first totalMan people (and where said the picked-up ones).
+    // Shown people who arrived or died.
     int GetTotalManWasReach() const;
-    // Some person (first totalMan, or picked up on the way) is shown, alive and moving.
+    // Some person, of the start group or picked up, is shown, alive and moving.
     bool IsHumenMoving() const;
+    // Shown and moving, both lists.
+    int GetTotalMovingMan() const;
     // totalMan minus those shown that arrived or died.
     int GetTotalManInHouse() const;
+    // False while somebody of the play still waits at the start.
+    bool DidRescueAll() const;
+    bool DoHaveHuman() const { return currentHuman != totalMan; }
+
+    // ---- For the challenge maps.
+    // Kills every shown, alive, moving person and returns them.
+    std::vector<Human*> KillAllMovingHuman();
+    // The picked-up people join the start group's list.
+    void Merge();
+    // Every shown person waits again and counts into totalMan.
+    void GetAllHumanReady();
+    // Sends the hero once everybody left and enough people are saved.
+    void CheckSpiderMove();
+    // The teleport booster (its sequence lives with the portals).
+    void OnTele();
+
+    // Thins a path in place: of three consecutive points less than 0.2 apart in total, the
+    // middle one goes (one pass from the start).
+    static void ThinPath(std::vector<Vector2>& path);
+    // Plays a clip once on the effects channel at a volume scale (0..1); quiet without a clip
+    // or a sound manager.
+    static void PlayClip(const AudioClipPtr& clip, float volume);
+
+private:
+    void HumanSwap();
+    void SendSpider();
+    void ResetSlideSFX();
+    void ResetTingSFX();
+    template <class F>
+    void ForCounted(F&& f) const;
 };
 
 }  // namespace zr

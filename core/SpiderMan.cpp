@@ -1,35 +1,185 @@
+// The hero shares the rider's idling, sliding, falls and catches with the people. He differs in
+// what he reacts to (saws, fall floors and water leave him alone), in sliding on the rope line
+// itself, and in what his arrival does: it starts the level map's final check. A hero whose fall
+// is never caught would leave the play without an end, so one who falls past the level's lowest
+// point is put at the end of the rope and arrives there.
+
 #include "core/SpiderMan.h"
 
+#include "core/GameplayController.h"
+#include "core/HumanController.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
+#include "core/RopeController.h"
+#include "engine/base/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "flow/GameController.h"
 
 namespace zr {
 
+namespace {
+constexpr float kHeroScale = 0.18962f;
+}
+
 void SpiderMan::visit(FieldVisitor& v) {
-    Component::visit(v);
+    RopeRider::visit(v);
+    v.field("offset", offset);
     v.field("startTrans", startTrans);
     v.field("startArm", startArm);
+    v.field("headAim", headAim);
+    v.op("Idle", this, &SpiderMan::Idle);
+    v.op("Lose", this, &SpiderMan::Lose);
+    v.op("Shoot", this, &SpiderMan::Shoot);
+    v.op("GetInTeleport", this, &SpiderMan::GetInTeleport);
+}
+
+void SpiderMan::Start() {
+    if (!rigi) rigi = GetComponent<Rigidbody2D>();
+    if (!isStartHuman) SetSkin(0, -1);
 }
 
 void SpiderMan::OnStart() {
+    ResetForPlay();
+    Hide();
     isFinish = false;
 }
 
 void SpiderMan::SetUp(bool right) {
-    isMove = false;
-    isFinish = false;
-    isRight = right;
+    Idle();
+    isMove = isFinish = wasReach = isMoving = isFalling = isDead = isWaiting = false;
+    isWaitingForOther = false;
+    isStartHuman = true;
+    canUpdate = true;
+    trans = gameObject();
+    if (!rigi) rigi = GetComponent<Rigidbody2D>();
+    StillBody();
+    fallingCount = 0;
+    currentPos = 0;
+    positions.reset();
+    if (settle_) StopCoroutine(settle_);
     if (startTrans) transform()->setPosition(startTrans->transform()->position());
-    constexpr float s = 0.18962f;
-    transform()->setLocalScale({right ? -s : s, s, s});
-    gameObject()->SetActive(true);
+    localScaleTmp = {kHeroScale, kHeroScale, kHeroScale};
+    isRight = right;
+    ApplyFacing();
+    GameplayController* gc = GameplayController::instance;
+    if (gc && gc->startTeleportTrans) {
+        Vector3 p = transform()->position() + Vector3{isRight ? 1.5f : -1.5f, 0.66f, 0};
+        gc->startTeleportTrans->transform()->setPosition({p.x, p.y, 0});
+    }
+    Show();
+}
+
+void SpiderMan::ApplyFacing() {
+    transform()->setLocalScale({isRight ? -kHeroScale : kHeroScale, kHeroScale, kHeroScale});
+}
+
+void SpiderMan::Idle() {
+    PlayLoop("shooting");
+}
+
+void SpiderMan::Lose() {
+    PlayLoop("lose");
+}
+
+void SpiderMan::ChangePosHead(Vector3 p) {
+    if (headAim) headAim->transform()->setPosition(p);
+}
+
+bool SpiderMan::CheckDir() {
+    float d = RopeController::instance ? RopeController::instance->Dir() : 0;
+    if (d > 0 && !isRight) {
+        isRight = true;
+        ApplyFacing();
+        return true;
+    }
+    if (d < 0 && isRight) {
+        isRight = false;
+        ApplyFacing();
+        return true;
+    }
+    return false;
 }
 
 void SpiderMan::MoveFinish(std::function<void(bool)> action) {
     if (isMove) return;
     actionnn = std::move(action);
     isMove = true;
+    Swap(HumanController::instance ? HumanController::instance->positions : nullptr);
+    StartCoroutine(WaitForFinish());
+}
+
+Coroutine SpiderMan::WaitForFinish() {
+    co_await WaitUntil{[this] { return isFinish; }};
+    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    if (map)
+        map->SpiderReach();
+    else
+        Log::Warning("LEVEL: the hero arrived with no level map in play");
+}
+
+void SpiderMan::Swap(RopePath path) {
+    RopeRider::Swap(std::move(path));
+}
+
+void SpiderMan::ReachEndPos() {
+    if (isBurning || wasReach) return;
+    wasReach = isWaitingForOther = true;
+    if (HumanController::instance) HumanController::instance->PlayTingSFX();
+    if (isChallenge) {
+        LevelGenerator* gen = LevelGenerator::Instance;
+        if (gen && gen->selectedLevelMap) gen->selectedLevelMap->AddPeople();
+    } else {
+        Idle();
+    }
+    isFinish = true;
+    StartSettle(0.4f, 0, "idle");
+}
+
+void SpiderMan::UpdateIdle(float dt) {
+    // The hero neither strolls (his strolling factor is 0) nor hops.
+    if (timer >= jumpDelay || points.empty()) return;
+    timer += dt;
+    Vector3 target = points[static_cast<size_t>(currentPoint)];
+    transform()->setLocalPosition(Vector3::Lerp(transform()->localPosition(), target, speedIdle));
+}
+
+void SpiderMan::OnFellOffLevel() {
+    isFalling = false;
+    isMoving = false;
+    if (positions && !positions->empty()) {
+        SetPosition2D(positions->back());
+    } else if (GameplayController* gc = GameplayController::instance; gc && gc->endPos) {
+        SetPosition2D(gc->endPos->transform()->position().xy());
+    }
+    Log::Info("LEVEL: the hero fell off the level; he is put at the rescue point");
+    ReachEndPos();
+}
+
+void SpiderMan::OnTriggerEnter2D(Collider2D* other) {
+    if (!other) return;
+    GameObject* go = other->gameObject();
+    const std::string& tag = go->tag();
+    if (tag == "Saw") return;
+    if (tag == "Human") {
+        // Only another hero could pick him up, and a stage has one.
+        SpiderMan* leader = go->GetComponent<SpiderMan>();
+        if (isStartHuman || wasReach || isMoving || isDead) return;
+        if (!leader || leader == this || !leader->isMoving || leader->isFalling) return;
+        JoinRider(*leader);
+    } else if (tag == "Rope") {
+        TryCatch(other);
+    } else if (tag == "Fall") {
+        BeginFall();
+    }
+}
+
+void SpiderMan::GetInTeleport() {
+    // The walk through the booster's portals is built with the portals.
+    Log::Warning("LEVEL: the hero's teleport walk is not available yet");
 }
 
 Vector3 SpiderMan::ArmPosition() const {

@@ -36,11 +36,12 @@ protected:
         Frames(20);  // the settling pause (real time) is over
         return m;
     }
-    // The hero arrives: the final check runs and reports.
+    // The hero arrives (with no rope connected he is at the end at once): the final check
+    // runs and reports.
     void HeroArrives() {
         ASSERT_TRUE(hero->isMove) << "the hero was not sent";
-        map()->SpiderReach();
         Frames(3);
+        EXPECT_TRUE(hero->isFinish);
     }
 };
 
