@@ -82,18 +82,22 @@ inline __m128i Div255(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-inline __m128i Bilinear1(const uint32_t* p, int stride, int ax, int ay) {
+inline __m128i Bilinear1(__m128i top8, __m128i bot8, int ax, int ay) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
-    __m128i vert = _mm_add_epi16(_mm_slli_epi16(top, 8), _mm_mullo_epi16(_mm_sub_epi16(bot, top), _mm_set1_epi16(
-                                                                                                    static_cast<short>(ay))));
+    __m128i top = _mm_unpacklo_epi8(top8, zero);
+    __m128i bot = _mm_unpacklo_epi8(bot8, zero);
+    __m128i vert = _mm_add_epi16(_mm_slli_epi16(top, 8),
+                                 _mm_mullo_epi16(_mm_sub_epi16(bot, top), _mm_set1_epi16(static_cast<short>(ay))));
     vert = _mm_srli_epi16(vert, 8);
-    __m128i w = _mm_set_epi16(static_cast<short>(ax), static_cast<short>(ax), static_cast<short>(ax),
-                              static_cast<short>(ax), static_cast<short>(256 - ax), static_cast<short>(256 - ax),
-                              static_cast<short>(256 - ax), static_cast<short>(256 - ax));
+    // Weights (256 - ax) for the left texel's lanes, ax for the right one's.
+    __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - ax)), _mm_set1_epi16(static_cast<short>(ax)));
     __m128i h = _mm_mullo_epi16(vert, w);
     return _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+}
+
+inline __m128i Bilinear1(const uint32_t* p, int stride, int ax, int ay) {
+    return Bilinear1(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), ax, ay);
 }
 
 inline void Put1(uint32_t& d, __m128i s16, __m128i tint16, bool tinted, BlendMode mode) {
@@ -158,6 +162,41 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
     const bool tinted = tint != 0xFFFFFFFFu;
 
 #if ZR_BLIT_SSE2
+    if (!gScalarOnly && ax == 0 && ay == 0 && mode == BlendMode::Alpha) {
+        // Texels land exactly on pixels (backgrounds, snapped text, UI at its own scale): no
+        // filtering at all, and opaque runs are plain copies.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t16 = Tint16(tint);
+        const __m128i ff = _mm_set1_epi16(255);
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (int Y = Y0; Y < Y1; ++Y) {
+            const uint32_t* src = tex.row(sy * Y + oy) + ox;
+            uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
+            int X = X0;
+            for (; X + 4 <= X1; X += 4) {
+                __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + X));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+                if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), alphaMask)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X), sv);
+                    continue;
+                }
+                __m128i lo = _mm_unpacklo_epi8(sv, zero), hi = _mm_unpackhi_epi8(sv, zero);
+                if (tinted) {
+                    lo = Div255(_mm_mullo_epi16(lo, t16));
+                    hi = Div255(_mm_mullo_epi16(hi, t16));
+                }
+                __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + X));
+                __m128i al = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+                __m128i ah = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+                __m128i dl = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), al));
+                __m128i dh = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), ah));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X),
+                                 _mm_packus_epi16(_mm_add_epi16(lo, dl), _mm_add_epi16(hi, dh)));
+            }
+            for (; X < X1; ++X) Put1(out[X], Bilinear1(src + X, ts, 0, 0), t16, tinted, mode);
+        }
+        return;
+    }
     if (!gScalarOnly) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i w00 = _mm_set1_epi16(static_cast<short>((256 - ax) * (256 - ay) >> 8));
@@ -284,7 +323,11 @@ void DrawAffine(const PixelView& dst, IntRect clip, const Texture& tex, const Af
             const uint32_t* p = base + static_cast<size_t>(yi) * ts + xi;
 #if ZR_BLIT_SSE2
             if (!gScalarOnly) {
-                Put1(out[X], Bilinear1(p, ts, ax, ay), t16, tinted, mode);
+                __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+                __m128i bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + ts));
+                // Clear corners of rotated sprites: nothing to sample, nothing to blend.
+                if (_mm_cvtsi128_si64(_mm_or_si128(top, bot)) == 0) continue;
+                Put1(out[X], Bilinear1(top, bot, ax, ay), t16, tinted, mode);
                 continue;
             }
 #endif

@@ -38,6 +38,17 @@ bool FieldTraits<LayerBits>::Read(LayerBits& v, const Json& j, LoadContext& ctx)
     return false;
 }
 
+namespace {
+// Every camera that exists, in creation order; the frame asks for the live ones often.
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera() { Registry().push_back(this); }
+Camera::~Camera() { std::erase(Registry(), this); }
+
 void Camera::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("orthographicSize", orthographicSize);
@@ -56,8 +67,9 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : World::FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
+    for (Camera* c : Registry())
+        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && !c->pendingDestroy())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/StrokeRaster.h"
+
 namespace zr {
 
 bool AllFinite(std::span<const Vector2> points) {
@@ -166,8 +168,21 @@ void Painter::applyStroke(const StrokeStyle& s) {
                                                         : CAIRO_LINE_JOIN_MITER);
 }
 
+bool Painter::strokeDirect(std::span<const Vector2> points, const StrokeStyle& style, std::span<const Color> colors,
+                           BlendMode mode) {
+    // Round joins with round or flat ends (nearly every line the game draws) go through the
+    // capsule rasteriser; mitred or bevelled corners and square ends through cairo.
+    if (style.join != LineJoin::Round || style.cap == LineCap::Square) return false;
+    target_.BeginDirect();
+    StrokeRaster::Draw(target_.view(), effectiveClip(), points, style.width, colors, style.cap == LineCap::Round,
+                       style.closed, mode);
+    target_.EndDirect();
+    return true;
+}
+
 void Painter::StrokePolyline(std::span<const Vector2> points, const StrokeStyle& style, Color c, BlendMode mode) {
     if (points.size() < 2 || !(style.width > 0) || c.a <= 0 || !AllFinite(points)) return;
+    if (strokeDirect(points, style, std::span<const Color>(&c, 1), mode)) return;
     beginShape(mode);
     cairo_t* cr = target_.cairo();
     applyStroke(style);
@@ -187,6 +202,7 @@ void Painter::StrokePolylineColors(std::span<const Vector2> points, const Stroke
         StrokePolyline(points, style, colors[0], mode);
         return;
     }
+    if (strokeDirect(points, style, colors.first(points.size()), mode)) return;
     cairo_t* cr = target_.cairo();
     // Segments drawn one by one overlap at their round ends. With one alpha along the whole line
     // they are drawn opaque into a group that is then composited once, so joins do not darken.

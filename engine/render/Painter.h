@@ -55,6 +55,8 @@ public:
                            Color tint = Color::white(), BlendMode mode = BlendMode::Alpha);
 
 private:
+    bool strokeDirect(std::span<const Vector2> points, const StrokeStyle& style, std::span<const Color> colors,
+                      BlendMode mode);
     void beginShape(BlendMode mode);
     void applyStroke(const StrokeStyle& style);
     IntRect effectiveClip() const;

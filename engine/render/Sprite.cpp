@@ -19,7 +19,12 @@ namespace {
 
 // A raster is at most this many texels on a side (a sprite zoomed far in is drawn scaled up).
 constexpr int kMaxRasterSide = 4096;
-constexpr size_t kMaxRasters = 6;
+// Many instances of one sprite at different sizes (blocks of a level) each get their own raster
+// up to this many; past it a raster is replaced only once it has gone unused for a second, so
+// busy sprites never thrash: the rest draw scaled from the nearest raster.
+constexpr size_t kMaxRasters = 32;
+constexpr size_t kMaxRasterBytes = 24u << 20;
+constexpr int64_t kStaleFrames = 60;
 
 bool SameScale(float a, float b) { return std::fabs(a / b - 1.0f) < 0.002f; }
 
@@ -164,13 +169,18 @@ const Sprite::Raster& Sprite::Acquire(float sx, float sy, bool& exact, bool forc
             make = ++it->frames >= 2;
         }
     }
+    size_t bytes = 0;
+    for (auto& r : rasters_) bytes += r->texture->byteSize();
+    if (make && (rasters_.size() >= kMaxRasters || bytes > kMaxRasterBytes)) {
+        auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
+                                       [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+        if (forceExact || frame - (*oldest)->lastUse > kStaleFrames)
+            rasters_.erase(oldest);
+        else
+            make = false;
+    }
     if (make) {
         std::erase_if(pending_, [&](const Pending& p) { return SameScale(p.sx, sx) && SameScale(p.sy, sy); });
-        if (rasters_.size() >= kMaxRasters) {
-            auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
-                                           [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-            rasters_.erase(oldest);
-        }
         auto r = std::make_unique<Raster>();
         r->texture = rasterise(sx, sy);
         r->scaleX = sx;

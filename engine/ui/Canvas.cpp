@@ -54,7 +54,19 @@ void LayOut(GameObject* go) {
 
 }  // namespace
 
-Canvas::Canvas() { sortingLayerName = "UI"; }
+namespace {
+// Every canvas that exists; layout walks the live ones each frame.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() {
+    sortingLayerName = "UI";
+    Registry().push_back(this);
+}
+Canvas::~Canvas() { std::erase(Registry(), this); }
 
 void Canvas::visit(FieldVisitor& v) {
     Renderer::visit(v);
@@ -144,8 +156,10 @@ void Canvas::layout() {
 }
 
 void Canvas::UpdateAll() {
-    for (Canvas* c : World::FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) c->layout();
+    // Copy: a layout may create or destroy objects (layout groups do not, game code might).
+    std::vector<Canvas*> live = Registry();
+    for (Canvas* c : live)
+        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas()) c->layout();
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {

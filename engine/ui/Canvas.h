@@ -32,6 +32,7 @@ class Canvas final : public Renderer {
     ZR_COMPONENT(Canvas)
 public:
     Canvas();
+    ~Canvas() override;
     void visit(FieldVisitor& v) override;
     void Awake() override;
     void Render(DrawContext& ctx) override;
