@@ -31,7 +31,9 @@ void PrintHelp() {
     for (const auto& c : AppCommands::All()) std::printf("  %-24s %s\n", c.flag.c_str(), c.help.c_str());
 }
 
-int Play(const Options& opt) { return PlayLoop::Run(opt); }
+int Play(const Options& opt) {
+    return PlayLoop::Run(opt);
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
         Paths::SetDataDir(Paths::MakeTempDir("zipline-data"));
     }
     if (auto assets = opt.get("--assets"); assets && !assets->empty()) Paths::SetAssetsDir(*assets);
-    if (!Log::SetFile(Paths::Data("zipline.log"))) Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
+    if (!Log::SetFile(Paths::Data("zipline.log")))
+        Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
     if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
 
     for (const auto& c : AppCommands::All())

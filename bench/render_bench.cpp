@@ -54,7 +54,8 @@ void BuildBusyScene() {
     bg->sprite = Sprites::Get("bg_sky");
     bg->sortingLayerName = "Background";
     // 200 sprites of the game's art at assorted sizes; a quarter of them spinning.
-    const char* art[] = {"block_wood", "block_metal", "saw", "coin", "star", "bomb", "spike", "fire", "rope_head", "cloud"};
+    const char* art[] = {"block_wood", "block_metal", "saw",  "coin",      "star",
+                         "bomb",       "spike",       "fire", "rope_head", "cloud"};
     for (int i = 0; i < 200; ++i) {
         GameObject* go = GameObject::Create("Sprite");
         go->transform()->setPosition({Random::Range(-5.0f, 5.0f), Random::Range(-9.0f, 9.0f)});

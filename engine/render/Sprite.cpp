@@ -26,7 +26,9 @@ constexpr size_t kMaxRasters = 32;
 constexpr size_t kMaxRasterBytes = 24u << 20;
 constexpr int64_t kStaleFrames = 60;
 
-bool SameScale(float a, float b) { return std::fabs(a / b - 1.0f) < 0.002f; }
+bool SameScale(float a, float b) {
+    return std::fabs(a / b - 1.0f) < 0.002f;
+}
 
 }  // namespace
 
@@ -259,7 +261,8 @@ SpritePtr BuiltIn(const std::string& name) {
         });
     if (name == "_soft")
         return Sprite::FromPaint(name, 100, 100, [](cairo_t* cr, double w, double h) {
-            cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
+            cairo_pattern_t* g =
+                cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
             cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
             cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 1, 1, 0.6);
             cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
@@ -350,7 +353,9 @@ void Sprites::Register(SpritePtr sprite) {
     if (sprite) Lib().sprites[sprite->name()] = std::move(sprite);
 }
 
-SpritePtr Sprites::Missing() { return Find("_missing"); }
+SpritePtr Sprites::Missing() {
+    return Find("_missing");
+}
 
 void Sprites::Clear() {
     Library& lib = Lib();
@@ -368,7 +373,8 @@ std::vector<std::string> Sprites::AvailableNames() {
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file() || it->path().extension() != ".svg") continue;
-        std::string rel = std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
+        std::string rel =
+            std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
         out.push_back(rel);
     }
     std::sort(out.begin(), out.end());

@@ -64,8 +64,9 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
     const size_t n = path.size();
 
     float minX = path[0].x, maxX = minX, minY = path[0].y, maxY = minY;
-    for (const auto& p : path) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
-                               maxY = std::max(maxY, p.y);
+    for (const auto& p : path)
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+        maxY = std::max(maxY, p.y);
     clip.x0 = std::max({clip.x0, 0, static_cast<int>(std::floor(minX - reach))});
     clip.y0 = std::max({clip.y0, 0, static_cast<int>(std::floor(minY - reach))});
     clip.x1 = std::min({clip.x1, dst.width, static_cast<int>(std::ceil(maxX + reach)) + 1});
@@ -118,7 +119,8 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
             float* cov = sc.cover.data() + static_cast<size_t>(row) * bw - clip.x0;
             float* alg = sc.along.data() + static_cast<size_t>(row) * bw - clip.x0;
             sc.rowMin[static_cast<size_t>(row)] = std::min(sc.rowMin[static_cast<size_t>(row)], x0 - clip.x0);
-            sc.rowMax[static_cast<size_t>(row)] = std::max(sc.rowMax[static_cast<size_t>(row)], x1 - 1 - clip.x0);
+            sc.rowMax[static_cast<size_t>(row)] =
+                std::max(sc.rowMax[static_cast<size_t>(row)], x1 - 1 - clip.x0);
             // Walk the row: the offset from a grows by one pixel in x, so its projections on the
             // segment's direction and normal grow by d.x and n.x.
             float apx = static_cast<float>(x0) + 0.5f - a.x, apy = py - a.y;
@@ -130,9 +132,11 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
                 // Four pixels at a time; the square root is cheap in vector form.
                 const __m128 step = _mm_set_ps(3, 2, 1, 0);
                 const __m128 vdx = _mm_set1_ps(d.x), vnx = _mm_set1_ps(nrm.x);
-                const __m128 vlen = _mm_set1_ps(len), vreach = _mm_set1_ps(reach), vreach2 = _mm_set1_ps(reach2);
+                const __m128 vlen = _mm_set1_ps(len), vreach = _mm_set1_ps(reach),
+                             vreach2 = _mm_set1_ps(reach2);
                 const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-                const __m128 vseg = _mm_set1_ps(static_cast<float>(i)), vinvLen = _mm_set1_ps(len > 0 ? 1.0f / len : 0.0f);
+                const __m128 vseg = _mm_set1_ps(static_cast<float>(i)),
+                             vinvLen = _mm_set1_ps(len > 0 ? 1.0f / len : 0.0f);
                 __m128 vproj = _mm_add_ps(_mm_set1_ps(proj), _mm_mul_ps(step, vdx));
                 __m128 vperp = _mm_add_ps(_mm_set1_ps(perp), _mm_mul_ps(step, vnx));
                 const __m128 vdx4 = _mm_set1_ps(4 * d.x), vnx4 = _mm_set1_ps(4 * nrm.x);
@@ -148,7 +152,8 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
                         if (graded && _mm_movemask_ps(more)) {
                             __m128 pos = _mm_add_ps(vseg, _mm_mul_ps(t, vinvLen));
                             __m128 prev = _mm_loadu_ps(alg + x);
-                            _mm_storeu_ps(alg + x, _mm_or_ps(_mm_and_ps(more, pos), _mm_andnot_ps(more, prev)));
+                            _mm_storeu_ps(alg + x,
+                                          _mm_or_ps(_mm_and_ps(more, pos), _mm_andnot_ps(more, prev)));
                         }
                     }
                     vproj = _mm_add_ps(vproj, vdx4);
@@ -228,7 +233,8 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
             uint32_t d = out[x];
             if (mode == BlendMode::Additive) {
                 uint32_t sum = 0;
-                for (int sh = 0; sh < 32; sh += 8) sum |= std::min<uint32_t>(255, ((d >> sh) & 255) + ((src >> sh) & 255)) << sh;
+                for (int sh = 0; sh < 32; sh += 8)
+                    sum |= std::min<uint32_t>(255, ((d >> sh) & 255) + ((src >> sh) & 255)) << sh;
                 out[x] = sum;
             } else {
                 out[x] = src + scale(d, 255 - (src >> 24));

@@ -12,14 +12,23 @@
 
 namespace zr {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 template <>
 struct EnumNames<TextAnchor> {
-    static constexpr const char* const names[] = {"UpperLeft",   "UpperCenter", "UpperRight",
-                                                  "MiddleLeft",  "MiddleCenter", "MiddleRight",
-                                                  "LowerLeft",   "LowerCenter", "LowerRight"};
+    static constexpr const char* const names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
     static constexpr int count = 9;
 };
 
@@ -28,12 +37,12 @@ float AnchorX(TextAnchor a);
 float AnchorY(TextAnchor a);
 
 struct TextStyle {
-    float pixelSize = 24;       // em size of untagged text, in pixels
+    float pixelSize = 24;  // em size of untagged text, in pixels
     FontStyle font = FontStyle::Regular;
-    Color color = Color::white();  // colour of untagged text (alpha is applied when drawing)
+    Color color = Color::white();                  // colour of untagged text (alpha is applied when drawing)
     TextAnchor alignment = TextAnchor::UpperLeft;  // only the horizontal part aligns lines
-    float wrapWidth = 0;        // pixels; 0 = no wrapping
-    float lineSpacing = 1.0f;   // multiple of the natural line height
+    float wrapWidth = 0;                           // pixels; 0 = no wrapping
+    float lineSpacing = 1.0f;                      // multiple of the natural line height
     bool richText = true;
     // Size tags are in the same units as the text's font size; this turns them into pixels.
     float tagScale = 1.0f;

@@ -8,8 +8,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -66,7 +66,9 @@ Canvas::Canvas() {
     sortingLayerName = "UI";
     Registry().push_back(this);
 }
-Canvas::~Canvas() { std::erase(Registry(), this); }
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
 
 void Canvas::visit(FieldVisitor& v) {
     Renderer::visit(v);
@@ -159,7 +161,8 @@ void Canvas::UpdateAll() {
     // Copy: a layout may create or destroy objects (layout groups do not, game code might).
     std::vector<Canvas*> live = Registry();
     for (Canvas* c : live)
-        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas()) c->layout();
+        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas())
+            c->layout();
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
@@ -193,7 +196,8 @@ Graphic* Canvas::RaycastTop(Vector2 screen) {
         if (!go->activeInHierarchy()) return;
         auto* c = go->GetComponent<Canvas>();
         if (c && c->enabled() && c->isSortingRoot())
-            canvases.push_back({c, c->sortingLayerIndex(), c->sortingOrder, seq, go->transform()->position().z});
+            canvases.push_back(
+                {c, c->sortingLayerIndex(), c->sortingOrder, seq, go->transform()->position().z});
         ++seq;
     });
     std::stable_sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {

@@ -40,7 +40,7 @@ public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceCamera;
     // The camera a screen-space canvas stands before (null: the main camera).
     Ref<Camera> worldCamera;
-    float planeDistance = 10;  // world units in front of the camera
+    float planeDistance = 10;      // world units in front of the camera
     bool overrideSorting = false;  // a nested canvas sorts on its own
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{540, 960};

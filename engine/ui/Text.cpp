@@ -11,7 +11,9 @@ namespace zr {
 
 ZR_REGISTER_COMPONENT(Text);
 
-Text::Text() { color = Color::Hex("#1E2230"); }
+Text::Text() {
+    color = Color::Hex("#1E2230");
+}
 
 void Text::visit(FieldVisitor& v) {
     Graphic::visit(v);
