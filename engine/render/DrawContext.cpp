@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/time/Time.h"
+
 namespace zr {
 
 namespace {
@@ -254,6 +256,26 @@ void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale
     const Texture& src = *r.texture;
     int W = static_cast<int>(std::ceil(Wf)), H = static_cast<int>(std::ceil(Hf));
     TexturePtr composed;
+    if (cache && cache->texture && cache->borderScale == borderScale &&
+        (cache->width != W || cache->height != H) && !exactRasters) {
+        // The size is moving (a scale animation): stretch the last picture until a size holds
+        // for two frames in a row, instead of composing a new one every frame.
+        int64_t frame = Time::frameCount();
+        bool settled = cache->pendingW == W && cache->pendingH == H && cache->pendingFrame == frame - 1;
+        if (!settled) {
+            if (cache->pendingFrame != frame || cache->pendingW != W || cache->pendingH != H) {
+                cache->pendingW = W;
+                cache->pendingH = H;
+                cache->pendingFrame = frame;
+            }
+            DrawTexture(*cache->texture, {local.x, local.y + local.height},
+                        {local.width / static_cast<float>(cache->width),
+                         local.height / static_cast<float>(cache->height)},
+                        tint);
+            --drawCalls;
+            return;
+        }
+    }
     if (cache && cache->texture && cache->width == W && cache->height == H && cache->source == &src &&
         cache->borderScale == borderScale) {
         composed = cache->texture;
@@ -281,7 +303,13 @@ void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale
                 Affine2D toDst{dw / rw, 0, 0, dh / rh, dx[i], dy[j]};
                 Blitter::DrawRegion(v, {0, 0, W, H}, src, reg, toDst, 0xFFFFFFFFu);
             }
-        if (cache) *cache = {composed, W, H, &src, borderScale};
+        if (cache) {
+            cache->texture = composed;
+            cache->width = W;
+            cache->height = H;
+            cache->source = &src;
+            cache->borderScale = borderScale;
+        }
     }
     DrawTexture(*composed, {local.x, local.y + local.height}, {1.0f / ppx, 1.0f / ppy}, tint);
     --drawCalls;  // DrawTexture counted it

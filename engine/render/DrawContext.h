@@ -78,6 +78,9 @@ public:
         int width = 0, height = 0;
         const Texture* source = nullptr;
         float borderScale = 0;
+        // A new size waits a frame (a panel scaling in stretches its last picture meanwhile).
+        int pendingW = 0, pendingH = 0;
+        int64_t pendingFrame = -10;
     };
     void DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale, Color tint,
                           SliceCache* cache = nullptr);

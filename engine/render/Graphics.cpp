@@ -5,9 +5,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostEffect.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace zr {
+
+ZR_REGISTER_BASE(PostEffect);
+
 namespace {
 
 // Where the liquid target's alpha crosses the threshold the water starts; a band above it is

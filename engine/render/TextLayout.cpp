@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/time/Time.h"
 
 namespace zr {
 
@@ -187,6 +188,43 @@ void FinishLine(TextBlock& block, std::vector<Span>& pending, const TextStyle& s
 }
 
 }  // namespace
+
+namespace {
+// The style with everything that follows the scale taken out.
+TextStyle Unscaled(TextStyle s, float ppl) {
+    if (ppl > 0) {
+        s.pixelSize /= ppl;
+        s.wrapWidth /= ppl;
+    }
+    s.pixelSize = std::round(s.pixelSize * 64) / 64;
+    s.wrapWidth = std::round(s.wrapWidth * 64) / 64;
+    s.tagScale = 1;
+    return s;
+}
+}  // namespace
+
+const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style, float ppl, bool exact,
+                                const BuildFn& build, float& unitsPerPixel) {
+    bool same = block_.texture && text == text_ && style == style_;
+    if (!same) {
+        bool rescaleOnly = block_.texture && text == text_ && !exact && ppl_ > 0 && ppl > 0 &&
+                           Unscaled(style, ppl) == Unscaled(style_, ppl_);
+        int64_t frame = Time::frameCount();
+        if (rescaleOnly && !(style == pending_ && pendingFrame_ == frame - 1)) {
+            if (!(style == pending_) || pendingFrame_ != frame) {
+                pending_ = style;
+                pendingFrame_ = frame;
+            }
+        } else {
+            block_ = build(style);
+            text_ = text;
+            style_ = style;
+            ppl_ = ppl;
+        }
+    }
+    unitsPerPixel = ppl_ > 0 ? 1.0f / ppl_ : 1.0f;
+    return block_;
+}
 
 std::string TextLayout::StripTags(const std::string& text) {
     TextStyle s;

@@ -3,6 +3,8 @@
 // #RRGGBBAA, <size=N>, <b>, <i>, their closing tags, <br>), line breaks, and word wrapping to a
 // width. The result is one texture per text, redrawn only when the text or its style changes.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,26 @@ struct TextBlock {
     std::vector<TextLine> lines;
     float width = 0, height = 0;  // pixels
     TexturePtr texture;           // null when nothing is drawn (empty text or no font)
+};
+
+// One text's laid-out picture, kept between frames. When only its scale changes (a panel
+// scaling in, the camera zooming) the old picture is stretched until the new scale has held for
+// two frames, rather than laying the text out again every frame.
+class TextCache {
+public:
+    using BuildFn = std::function<TextBlock(const TextStyle&)>;
+    // The block to draw for text in style at pixelsPerUnit; unitsPerPixel tells how large one of
+    // its pixels is in local units. exact lays out at once (screenshots).
+    const TextBlock& Get(const std::string& text, const TextStyle& style, float pixelsPerUnit, bool exact,
+                         const BuildFn& build, float& unitsPerPixel);
+    void Clear() { block_ = {}; }
+
+private:
+    std::string text_;
+    TextStyle style_, pending_;
+    float ppl_ = 0;
+    int64_t pendingFrame_ = -10;
+    TextBlock block_;
 };
 
 class TextLayout {

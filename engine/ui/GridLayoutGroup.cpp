@@ -10,6 +10,7 @@
 
 namespace zr {
 
+ZR_REGISTER_BASE(LayoutGroup);
 ZR_REGISTER_COMPONENT(GridLayoutGroup);
 
 void GridLayoutGroup::visit(FieldVisitor& v) {

@@ -108,6 +108,30 @@ TEST_F(TextTest, LabelSitsInItsRectangleByItsAlignment) {
     EXPECT_NEAR((mc[0] + mc[1]) / 2.0, 100, 3);
 }
 
+TEST_F(TextTest, ScalingPanelStretchesItsTextUntilTheScaleHolds) {
+    RenderSystem::Install();
+    RenderSystem::SetMode(RenderSystem::Mode::EveryFrame);
+    GameObject* panel =
+        Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 60});
+    GameObject* go = Element("Label", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* t = go->AddComponent<Text>();
+    t->text = "LEVEL 7";
+    t->fontSize = 20;
+    Frame();
+    auto size = [&] { return t->lastBlock().lines.at(0).runs.at(0).pixelSize; };
+    EXPECT_EQ(size(), 20);
+    // Scaling in: a new scale every frame keeps the old layout, stretched.
+    for (float s : {1.1f, 1.2f, 1.3f, 1.4f, 1.5f}) {
+        panel->transform()->setLocalScale({s, s, 1});
+        Frame();
+        EXPECT_EQ(size(), 20);
+    }
+    // Held: laid out again at the size it now shows.
+    Frame();
+    EXPECT_EQ(size(), 30);
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
+}
+
 TEST_F(TextTest, BestFitShrinksTextToItsRectangle) {
     GameObject* go = Element("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30});
     auto* t = go->AddComponent<Text>();
