@@ -212,7 +212,47 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
         float* cov = sc.cover.data() + static_cast<size_t>(row) * bw;
         float* alg = sc.along.data() + static_cast<size_t>(row) * bw;
         uint32_t* out = dst.pixels + static_cast<size_t>(row + clip.y0) * dst.stride + clip.x0;
-        for (int x = lo; x <= hi; ++x) {
+        int x = lo;
+#if ZR_STROKE_SSE
+        if (!graded && mode == BlendMode::Alpha) {
+            // One colour: four pixels at a time, colour times coverage, then "over".
+            const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
+            const __m128i solid16 =
+                _mm_unpacklo_epi64(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(solid)), zero),
+                                   _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(solid)), zero));
+            const __m128 k255 = _mm_set1_ps(255.0f), onef = _mm_set1_ps(1.0f);
+            const __m128i solid4 = _mm_set1_epi32(static_cast<int>(solid));
+            auto div255 = [&](__m128i v) {
+                v = _mm_add_epi16(v, c128);
+                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            };
+            for (; x + 4 <= hi + 1; x += 4) {
+                __m128 c4 = _mm_loadu_ps(cov + x);
+                int any = _mm_movemask_ps(_mm_cmpgt_ps(c4, _mm_setzero_ps()));
+                if (!any) continue;
+                _mm_storeu_ps(cov + x, _mm_setzero_ps());
+                if (opaque && _mm_movemask_ps(_mm_cmpge_ps(c4, onef)) == 0xF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), solid4);
+                    continue;
+                }
+                // Coverage bytes c0..c3, each repeated over its pixel's four channels.
+                __m128i ci = _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(c4, onef), k255));
+                __m128i c16 = _mm_packs_epi32(ci, ci);       // c0 c1 c2 c3 c0 c1 c2 c3
+                __m128i cLo = _mm_unpacklo_epi16(c16, c16);  // c0 c0 c1 c1 c2 c2 c3 c3
+                __m128i cA = _mm_unpacklo_epi32(cLo, cLo);   // c0 x4, c1 x4
+                __m128i cB = _mm_unpackhi_epi32(cLo, cLo);   // c2 x4, c3 x4
+                __m128i sA = div255(_mm_mullo_epi16(solid16, cA)), sB = div255(_mm_mullo_epi16(solid16, cB));
+                __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+                __m128i aA = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sA, 0xFF), 0xFF));
+                __m128i aB = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sB, 0xFF), 0xFF));
+                __m128i dA = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), aA));
+                __m128i dB = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), aB));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                                 _mm_packus_epi16(_mm_add_epi16(sA, dA), _mm_add_epi16(sB, dB)));
+            }
+        }
+#endif
+        for (; x <= hi; ++x) {
             float c = cov[x];
             if (c <= 0) continue;
             cov[x] = 0;
