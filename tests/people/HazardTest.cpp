@@ -92,28 +92,39 @@ TEST_F(HazardTest, ArrivedPeopleSettleBelowTheEndAndStrollTowardsTheVehicle) {
     }
 }
 
-TEST_F(HazardTest, TheRopeCatchesTwoFallsAndTheThirdEndsOnTheFloor) {
-    MakeLevel(1, 1, 1);
-    const float zones[] = {-0.5f, 1.0f, 2.5f};
-    for (float x : zones) {
-        Zone("Fall", {x, 1.2f}, {0.5f, 2.0f});
-        RopePiece({{x - 0.4f, 0.4f}, {x + 0.4f, 0.4f}});
+TEST_F(HazardTest, TheRopeCatchesTwoFallsAndTheThirdEndsOnTheFloorOrBelowTheLevel) {
+    for (bool floor : {true, false}) {
+        SCOPED_TRACE(floor ? "onto the floor" : "no floor");
+        if (!floor) Restart();
+        MakeLevel(1, 1, 1);
+        const float zones[] = {-0.5f, 1.0f, 2.5f};
+        for (float x : zones) {
+            GameObject* fall = Prefabs::Instantiate("FallZone");
+            fall->transform()->setPosition({x, 1.2f, 0});
+            RopePiece({{x - 0.4f, 0.4f}, {x + 0.4f, 0.4f}});
+        }
+        if (floor) Prefabs::Instantiate("FallGround")->transform()->setPosition({1, -0.8f, 0});
+        ConnectStraight();
+        Human* h = person(0);
+        int catches = 0;
+        bool wasFalling = false;
+        EachFrame watch([&] {
+            if (wasFalling && !h->isFalling && !h->isDead) ++catches;
+            wasFalling = h->isFalling;
+        });
+        humans->Move();
+        ASSERT_TRUE(RunUntil([&] { return h->isDead; }, 40));
+        EXPECT_EQ(catches, 2);
+        EXPECT_FLOAT_EQ(h->fallingCount, 3);
+        // On the floor, or 2 units under the view when there is none.
+        float diedAt = h->lastPosition.y;
+        if (floor)
+            EXPECT_GT(diedAt, -1.0f);
+        else
+            EXPECT_LT(diedAt, RopeRider::LowestPoint() + 0.05f);
+        EXPECT_EQ(map->totalDeadMan, 1);
+        EXPECT_THAT(reports.stars, ElementsAre(0));
     }
-    Zone("FallGround", {1, -0.75f}, {12, 0.5f});
-    ConnectStraight();
-    Human* h = person(0);
-    int catches = 0;
-    bool wasFalling = false;
-    EachFrame watch([&] {
-        if (wasFalling && !h->isFalling && !h->isDead) ++catches;
-        wasFalling = h->isFalling;
-    });
-    humans->Move();
-    ASSERT_TRUE(RunUntil([&] { return h->isDead; }, 15));
-    EXPECT_EQ(catches, 2);
-    EXPECT_FLOAT_EQ(h->fallingCount, 3);
-    EXPECT_EQ(map->totalDeadMan, 1);
-    EXPECT_THAT(reports.stars, ElementsAre(0));
 }
 
 TEST_F(HazardTest, StandingPeopleJoinTheSliderOneAfterTheOther) {
