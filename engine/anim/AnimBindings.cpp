@@ -19,8 +19,7 @@ std::vector<AnimBindings::SpriteAdapter>& SpriteAdapters() {
 
 // Direct targets first, then adapters, each over the object's components in order.
 template <class V>
-bool Apply(GameObject* go, const V* write, V* read,
-           bool (*direct)(AnimTarget&, const V*, V*),
+bool Apply(GameObject* go, const V* write, V* read, bool (*direct)(AnimTarget&, const V*, V*),
            const std::vector<std::function<bool(Component&, const V*, V*)>>& adapters) {
     if (!go) return false;
     for (const auto& c : go->components()) {

@@ -24,8 +24,8 @@ void AnimEvent::Fire(Component& host, const void* waitKey) const {
             ++called;
         }
         if (called == 0)
-            Log::Warning("ANIM: event \"", call, "\" at ", time, " s: no component of ", go ? go->path() : "?",
-                         " has that operation");
+            Log::Warning("ANIM: event \"", call, "\" at ", time, " s: no component of ",
+                         go ? go->path() : "?", " has that operation");
     }
     Coroutines::RaiseEvent(waitKey, name);
 }
@@ -71,7 +71,8 @@ bool AnimEvent::Read(AnimReader& r, const Json& j, AnimEvent& out, const std::st
     return true;
 }
 
-void AnimEvent::ReadList(AnimReader& r, const Json& j, std::vector<AnimEvent>& out, const std::string& where) {
+void AnimEvent::ReadList(AnimReader& r, const Json& j, std::vector<AnimEvent>& out,
+                         const std::string& where) {
     out.clear();
     if (!j.is_array()) {
         r.error(where, "expected a list of events, found " + j.dump());
@@ -81,7 +82,8 @@ void AnimEvent::ReadList(AnimReader& r, const Json& j, std::vector<AnimEvent>& o
         AnimEvent e;
         if (Read(r, j[i], e, where + "[" + std::to_string(i) + "]")) out.push_back(std::move(e));
     }
-    std::stable_sort(out.begin(), out.end(), [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
 }
 
 void AnimEvent::Collect(const std::vector<AnimEvent>& events, float length, bool loop, float from, float to,

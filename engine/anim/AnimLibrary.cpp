@@ -95,7 +95,8 @@ std::shared_ptr<const RigData> AnimLibrary::Rig(const std::string& name) {
     return e.rig;
 }
 
-bool AnimLibrary::AddFromText(const std::string& name, const std::string& text, std::vector<std::string>* errors) {
+bool AnimLibrary::AddFromText(const std::string& name, const std::string& text,
+                              std::vector<std::string>* errors) {
     AnimReader r(name + " (text)");
     Entry e;
     bool ok = ParseText(name, text, r, e);

@@ -82,7 +82,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::LateUpdate() {
-    float dt = updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    float dt =
+        updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     Advance(dt);
 }
 
@@ -129,8 +130,8 @@ void Animator::bind() {
         GameObject* go = key.path.empty() ? self : self->FindChild(key.path);
         if (!go) {
             if (warned_.insert("path:" + key.path).second)
-                Log::Warning("ANIM: animator \"", data_->name, "\" on ", self->path(), ": no object \"", key.path,
-                             "\"; its tracks do nothing");
+                Log::Warning("ANIM: animator \"", data_->name, "\" on ", self->path(), ": no object \"",
+                             key.path, "\"; its tracks do nothing");
             continue;
         }
         b.go = go;
@@ -161,15 +162,16 @@ void Animator::bind() {
                 Component* c = go->GetComponentByTypeName(key.component);
                 if (!c) {
                     if (warned_.insert("component:" + key.path + ":" + key.component).second)
-                        Log::Warning("ANIM: animator \"", data_->name, "\": ", go->path(), " has no ", key.component);
+                        Log::Warning("ANIM: animator \"", data_->name, "\": ", go->path(), " has no ",
+                                     key.component);
                     continue;
                 }
                 FieldFinder finder(key.field);
                 c->visit(finder);
                 if (!finder.ptr) {
                     if (warned_.insert("field:" + key.component + "." + key.field).second)
-                        Log::Warning("ANIM: animator \"", data_->name, "\": ", key.component, " has no field \"",
-                                     key.field, "\"");
+                        Log::Warning("ANIM: animator \"", data_->name, "\": ", key.component,
+                                     " has no field \"", key.field, "\"");
                     continue;
                 }
                 b.component = c;
@@ -253,7 +255,8 @@ bool Animator::tryTransitions() {
         }
         if (!pick) break;
         for (const auto& c : pick->conditions)
-            if (data_->parameters[c.parameter].kind == AnimParameter::Kind::Trigger) values_[c.parameter] = false;
+            if (data_->parameters[c.parameter].kind == AnimParameter::Kind::Trigger)
+                values_[c.parameter] = false;
         enter(pick->to);
         moved = true;
     }
@@ -335,7 +338,7 @@ void Animator::write(int index, const AnimTrack& track, float t) {
     if (!ok && !b.reported) {
         b.reported = true;
         Log::Warning("ANIM: animator \"", data_->name, "\": ", go->path(), " takes no ",
-                     key.property == AnimProperty::Field ? "value for " + key.component + "." + key.field
+                     key.property == AnimProperty::Field   ? "value for " + key.component + "." + key.field
                      : key.property == AnimProperty::Color ? std::string("colour")
                                                            : std::string("sprite"));
     }
@@ -379,8 +382,8 @@ void Animator::restore(int index) {
 int Animator::parameter(const std::string& name, AnimParameter::Kind kind) const {
     if (!data_) {
         if (warned_.insert("nodata").second)
-            Log::Warning("ANIM: animator on ", gameObject() ? gameObject()->path() : "?", " has no controller (\"",
-                         controller_, "\")");
+            Log::Warning("ANIM: animator on ", gameObject() ? gameObject()->path() : "?",
+                         " has no controller (\"", controller_, "\")");
         return -1;
     }
     int p = data_->FindParameter(name);
@@ -422,8 +425,8 @@ void Animator::Play(const std::string& state) {
     load();
     if (!data_) {
         if (warned_.insert("nodata").second)
-            Log::Warning("ANIM: animator on ", gameObject() ? gameObject()->path() : "?", " has no controller (\"",
-                         controller_, "\"); cannot play \"", state, "\"");
+            Log::Warning("ANIM: animator on ", gameObject() ? gameObject()->path() : "?",
+                         " has no controller (\"", controller_, "\"); cannot play \"", state, "\"");
         return;
     }
     int s = data_->FindState(state);

@@ -11,8 +11,9 @@ struct PropertyName {
     AnimProperty property;
 };
 constexpr PropertyName kProperties[] = {
-    {"position", AnimProperty::Position}, {"scale", AnimProperty::Scale},   {"rotation", AnimProperty::Rotation},
-    {"color", AnimProperty::Color},       {"active", AnimProperty::Active}, {"sprite", AnimProperty::Sprite},
+    {"position", AnimProperty::Position}, {"scale", AnimProperty::Scale},
+    {"rotation", AnimProperty::Rotation}, {"color", AnimProperty::Color},
+    {"active", AnimProperty::Active},     {"sprite", AnimProperty::Sprite},
     {"field", AnimProperty::Field},
 };
 
@@ -58,8 +59,8 @@ bool ReadTrack(AnimReader& r, const Json& j, AnimatorController& c, AnimTrack& t
         return false;
     }
     if (key.property == AnimProperty::Field) {
-        if (!j.contains("component") || !j.contains("field") || !r.Text(j["component"], key.component, where) ||
-            !r.Text(j["field"], key.field, where)) {
+        if (!j.contains("component") || !j.contains("field") ||
+            !r.Text(j["component"], key.component, where) || !r.Text(j["field"], key.field, where)) {
             r.error(where, "a field track needs \"component\" and \"field\" names");
             return false;
         }
@@ -74,7 +75,9 @@ bool ReadTrack(AnimReader& r, const Json& j, AnimatorController& c, AnimTrack& t
     std::string at = where + ": keys";
     bool ok = false;
     auto readFloat = [&r](const Json& v, float& out, const std::string& w) { return r.Number(v, out, w); };
-    auto readColor = [&r](const Json& v, Color& out, const std::string& w) { return r.ColorValue(v, out, w); };
+    auto readColor = [&r](const Json& v, Color& out, const std::string& w) {
+        return r.ColorValue(v, out, w);
+    };
     auto readVector = [&r, &t](const Json& v, Vector3& out, const std::string& w) {
         int dims = 3;
         if (!r.Vec3(v, out, dims, w)) return false;
@@ -285,8 +288,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
             else if (v == "trigger")
                 p.kind = AnimParameter::Kind::Trigger;
             else if (v != "bool") {
-                r.error("parameters: " + p.name, "expected \"bool\", \"trigger\" or a flag's default, found " +
-                                                     v.dump());
+                r.error("parameters: " + p.name,
+                        "expected \"bool\", \"trigger\" or a flag's default, found " + v.dump());
                 continue;
             }
             c->parameters.push_back(std::move(p));

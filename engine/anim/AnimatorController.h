@@ -92,7 +92,8 @@ class AnimatorController {
 public:
     // Builds a controller from a data file's contents; null when a required part is missing (no
     // states, an unknown start state). Lesser problems are reported through r and skipped.
-    static std::shared_ptr<AnimatorController> FromJson(const Json& j, const std::string& name, AnimReader& r);
+    static std::shared_ptr<AnimatorController> FromJson(const Json& j, const std::string& name,
+                                                        AnimReader& r);
 
     std::string name;
     std::vector<AnimParameter> parameters;

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/AnimReader.h"
@@ -38,8 +38,8 @@ inline Color Blend(Color a, Color b, float t) {
     return Color::Lerp(a, b, t);
 }
 template <class T>
-constexpr bool kBlends = std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> ||
-                         std::is_same_v<T, Color>;
+constexpr bool kBlends = std::is_same_v<T, float> || std::is_same_v<T, Vector2> ||
+                         std::is_same_v<T, Vector3> || std::is_same_v<T, Color>;
 }  // namespace anim_detail
 
 template <class T>

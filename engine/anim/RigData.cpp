@@ -90,8 +90,9 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
             r.error(where, "a part is an object naming its \"bone\"");
             continue;
         }
-        r.CheckKeys(p, {"bone", "shape", "from", "to", "at", "width", "radius", "color", "outline", "outlineWidth"},
-                    where);
+        r.CheckKeys(
+            p, {"bone", "shape", "from", "to", "at", "width", "radius", "color", "outline", "outlineWidth"},
+            where);
         RigPart part;
         std::string bone = p["bone"].get<std::string>();
         part.bone = d.FindBone(bone);
@@ -123,7 +124,8 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
             ReadRigColor(r, p["outline"], part.outline, where + ": outline");
             part.outlineWidth = 0.02f;
         }
-        if (p.contains("outlineWidth")) r.Number(p["outlineWidth"], part.outlineWidth, where + ": outlineWidth");
+        if (p.contains("outlineWidth"))
+            r.Number(p["outlineWidth"], part.outlineWidth, where + ": outlineWidth");
         part.width = std::max(0.0f, part.width);
         part.radius = std::max(0.0f, part.radius);
         part.outlineWidth = std::max(0.0f, part.outlineWidth);
@@ -131,7 +133,8 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
     }
 }
 
-bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation& a, const std::string& where) {
+bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation& a,
+                   const std::string& where) {
     if (!j.is_object()) {
         r.error(where, "an animation is an object");
         return false;
@@ -154,19 +157,22 @@ bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation&
             KeyEase ease;
             if (t.contains("ease")) r.EaseName(t["ease"], ease, at + ": ease");
             if (t.contains("rotate"))
-                tl.rotate.Read(r, t["rotate"], at + ": rotate", ease,
-                               [&r](const Json& v, float& out, const std::string& w) { return r.Number(v, out, w); });
+                tl.rotate.Read(
+                    r, t["rotate"], at + ": rotate", ease,
+                    [&r](const Json& v, float& out, const std::string& w) { return r.Number(v, out, w); });
             if (t.contains("translate"))
-                tl.translate.Read(r, t["translate"], at + ": translate", ease,
-                                  [&r](const Json& v, Vector2& out, const std::string& w) { return r.Vec2(v, out, w); });
+                tl.translate.Read(
+                    r, t["translate"], at + ": translate", ease,
+                    [&r](const Json& v, Vector2& out, const std::string& w) { return r.Vec2(v, out, w); });
             if (tl.rotate.empty() && tl.translate.empty()) continue;
             end = std::max({end, tl.rotate.endTime(), tl.translate.endTime()});
             a.bones.push_back(std::move(tl));
         }
     }
     if (j.contains("tint")) {
-        a.tint.Read(r, j["tint"], where + ": tint", KeyEase{},
-                    [&r](const Json& v, Color& out, const std::string& w) { return r.ColorValue(v, out, w); });
+        a.tint.Read(
+            r, j["tint"], where + ": tint", KeyEase{},
+            [&r](const Json& v, Color& out, const std::string& w) { return r.ColorValue(v, out, w); });
         end = std::max(end, a.tint.endTime());
     }
     if (j.contains("events")) AnimEvent::ReadList(r, j["events"], a.events, where + ": events");
@@ -187,8 +193,9 @@ std::shared_ptr<RigData> RigData::FromJson(const Json& j, const std::string& nam
         r.error("", "a rig file holds an object");
         return nullptr;
     }
-    r.CheckKeys(j, {"kind", "about", "extends", "scale", "mix", "colors", "skins", "bones", "parts", "animations"},
-                "");
+    r.CheckKeys(
+        j, {"kind", "about", "extends", "scale", "mix", "colors", "skins", "bones", "parts", "animations"},
+        "");
     auto d = std::make_shared<RigData>();
     if (j.contains("extends")) {
         std::string baseName;
@@ -242,7 +249,8 @@ std::shared_ptr<RigData> RigData::FromJson(const Json& j, const std::string& nam
         for (auto it = anims.begin(); anims.is_object() && it != anims.end(); ++it) {
             RigAnimation a;
             a.name = it.key();
-            if (ReadAnimation(r, it.value(), *d, a, "animations: " + it.key())) d->animations[a.name] = std::move(a);
+            if (ReadAnimation(r, it.value(), *d, a, "animations: " + it.key()))
+                d->animations[a.name] = std::move(a);
         }
     }
     return d;

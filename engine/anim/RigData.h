@@ -12,16 +12,17 @@
 //                   "outline": "ink", "outlineWidth": 0.02 },
 //                 { "bone": "head", "shape": "circle", "radius": 0.11, "color": "ink" } ],
 //     "animations": { "scare": { "duration": 0.8,
-//                       "bones": { "armF": { "rotate": [[0, 10], [0.4, -20, "InOutSine"], [0.8, 10]],
+//                       "bones": { "armF": { "rotate": [[0, 200], [0.4, 170, "InOutSine"], [0.8, 200]],
 //                                            "translate": [[0, [0, 0]]] } },
 //                       "tint": [[0, "#FFFFFF"]], "events": [ { "t": 0.4, "event": "wave" } ] } } }
 //
 // Units: rig units (times "scale" gives the object's local units); angles in degrees, counter-
 // clockwise, relative to the parent bone. A bone's "at" is its start in its parent's frame (x
-// along the parent). Bones come parents first. Animation keys add to the bone's own angle and
-// start. A part's colour is a role (looked up in the skin, then in "colors") or "#RRGGBB".
-// "extends" starts from another rig: bones of the same name are replaced and new ones added,
-// colours, skins (role by role) and animations are merged, and "parts", when given, replace all.
+// along the parent). Bones come parents first. An animation's "rotate" keys are the bone's angle
+// relative to its parent; its "translate" keys are added to the bone's "at". A part's colour is a role
+// (looked up in the skin, then in "colors") or "#RRGGBB". "extends" starts from another rig: bones of the
+// same name are replaced and new ones added, colours, skins (role by role) and animations are merged, and
+// "parts", when given, replace all.
 
 #include <functional>
 #include <map>

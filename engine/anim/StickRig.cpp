@@ -221,7 +221,8 @@ float StickRig::TrackTime(int trackIndex) const {
 
 bool StickRig::IsComplete(int trackIndex) const {
     const Track* t = findTrack(trackIndex);
-    return t && t->current.anim && !t->current.loop && !t->current.fresh && t->current.time >= t->current.anim->duration;
+    return t && t->current.anim && !t->current.loop && !t->current.fresh &&
+           t->current.time >= t->current.anim->duration;
 }
 
 int StickRig::QueuedCount(int trackIndex) const {
@@ -310,7 +311,7 @@ void StickRig::pose() {
             float lt = SampleTime(e.anim, e.loop, e.time);
             for (const auto& tl : e.anim->bones) {
                 const RigBone& b = d->bones[tl.bone];
-                if (!tl.rotate.empty()) angle_[tl.bone] = b.angle + tl.rotate.Sample(lt);
+                if (!tl.rotate.empty()) angle_[tl.bone] = tl.rotate.Sample(lt);
                 if (!tl.translate.empty()) at_[tl.bone] = b.at + tl.translate.Sample(lt);
             }
             if (!e.anim->tint.empty()) animTint_ = e.anim->tint.Sample(lt);
