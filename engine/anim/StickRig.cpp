@@ -354,34 +354,47 @@ Vector3 StickRig::BoneTipWorld(const std::string& bone) const {
     return t ? t->TransformPoint({p.tip.x, p.tip.y, 0}) : Vector3{p.tip.x, p.tip.y, 0};
 }
 
-std::vector<RigShape> StickRig::Shapes() const {
+std::vector<RigShape> StickRig::LocalShapes() const {
     std::vector<RigShape> out;
     const RigData* d = data_.get();
-    Transform* t = transform();
-    if (!d || !t || origin_.size() != d->bones.size()) return out;
-    Vector3 s = t->lossyScale();
-    // Widths scale with the figure; a mirrored figure keeps positive widths.
-    float k = (std::fabs(s.x) + std::fabs(s.y)) * 0.5f * d->scale;
-    float z = t->position().z;
+    if (!d || origin_.size() != d->bones.size()) return out;
     Color mul = tint_ * animTint_;
-    auto world = [&](int bone, Vector2 q) {
-        Vector2 p = origin_[bone] + Rotate(q * d->scale, worldAngle_[bone]);
-        Vector3 w = t->TransformPoint({p.x, p.y, 0});
-        return Vector2{w.x, w.y};
-    };
+    auto local = [&](int bone, Vector2 q) { return origin_[bone] + Rotate(q * d->scale, worldAngle_[bone]); };
     out.reserve(d->parts.size());
     for (const auto& part : d->parts) {
         RigShape sh;
         sh.shape = part.shape;
-        sh.a = world(part.bone, part.from);
-        sh.b = part.shape == RigPart::Shape::Stroke ? world(part.bone, part.to) : sh.a;
-        sh.width = part.width * k;
-        sh.radius = part.radius * k;
+        sh.a = local(part.bone, part.from);
+        sh.b = part.shape == RigPart::Shape::Stroke ? local(part.bone, part.to) : sh.a;
+        sh.width = part.width * d->scale;
+        sh.radius = part.radius * d->scale;
         sh.color = d->Resolve(part.color, skin_) * mul;
-        sh.outlineWidth = part.outlineWidth * k;
+        sh.outlineWidth = part.outlineWidth * d->scale;
         if (sh.outlineWidth > 0) sh.outline = d->Resolve(part.outline, skin_) * mul;
-        sh.z = z;
         out.push_back(sh);
+    }
+    return out;
+}
+
+std::vector<RigShape> StickRig::Shapes() const {
+    std::vector<RigShape> out = LocalShapes();
+    Transform* t = transform();
+    if (!t) return out;
+    Vector3 s = t->lossyScale();
+    // Widths grow with the figure; a mirrored figure keeps positive widths.
+    float k = (std::fabs(s.x) + std::fabs(s.y)) * 0.5f;
+    float z = t->position().z;
+    auto world = [t](Vector2 p) {
+        Vector3 w = t->TransformPoint({p.x, p.y, 0});
+        return Vector2{w.x, w.y};
+    };
+    for (auto& sh : out) {
+        sh.a = world(sh.a);
+        sh.b = world(sh.b);
+        sh.width *= k;
+        sh.radius *= k;
+        sh.outlineWidth *= k;
+        sh.z = z;
     }
     return out;
 }

@@ -17,7 +17,7 @@
 
 namespace zr {
 
-// One shape of the figure in world space, back to front (what drawing and tests read).
+// One shape of the figure, in world or in the object's local space (see Shapes, LocalShapes).
 struct RigShape {
     RigPart::Shape shape = RigPart::Shape::Stroke;
     // Stroke ends, or a circle's centre in a.
@@ -94,6 +94,8 @@ public:
     void setTint(Color c) { tint_ = c; }
     // The figure's shapes in world space, back to front.
     std::vector<RigShape> Shapes() const;
+    // The same in the object's local space (what a renderer draws under the object's transform).
+    std::vector<RigShape> LocalShapes() const;
 
     // ---- Pose (after the last advance). Rig space is the object's local space.
     struct BonePose {

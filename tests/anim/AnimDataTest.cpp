@@ -7,10 +7,14 @@
 #include <filesystem>
 
 #include "engine/anim/AnimLibrary.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/RigData.h"
 #include "engine/anim/StickRig.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Prefab.h"
+#include "engine/time/Time.h"
 #include "support/SceneFixture.h"
 
 using namespace zr;
@@ -123,6 +127,39 @@ TEST_F(AnimDataTest, TheDeadLieFlatAndGrey) {
     EXPECT_LT(t.r, 0.8f);
     EXPECT_NEAR(t.r, t.g, 0.05f);
     EXPECT_NEAR(t.g, t.b, 0.08f);
+}
+
+TEST_F(AnimDataTest, PrefabsNameTheirAnimationDataInFieldsAndCopiesPlayOnTheirOwn) {
+    std::vector<std::string> errors;
+    auto tmpl = PrefabLoader::FromText(R"({ "name": "Popup", "components": [
+        { "type": "Animator", "controller": "PausePanel", "updateMode": "UnscaledTime" } ],
+      "children": [ { "name": "Man", "components": [
+        { "type": "StickRig", "rig": "Person", "skin": "skin3", "animation": "scare", "loop": true,
+          "sortingLayer": "Front", "sortingOrder": 50 } ] } ] })",
+                                       "Popup.json", &errors);
+    ASSERT_TRUE(tmpl) << (errors.empty() ? "" : errors.front());
+    GameObject* a = Instantiate(tmpl.get());
+    GameObject* b = Instantiate(tmpl.get());
+    Animator* animA = a->GetComponent<Animator>();
+    Animator* animB = b->GetComponent<Animator>();
+    ASSERT_TRUE(animA && animB);
+    EXPECT_EQ(animA->updateMode(), AnimatorUpdateMode::UnscaledTime);
+    EXPECT_TRUE(animA->IsInState("Open"));
+    StickRig* man = a->FindChild("Man")->GetComponent<StickRig>();
+    ASSERT_TRUE(man && man->hasData());
+    EXPECT_EQ(man->CurrentAnimation(), "scare");
+    EXPECT_TRUE(man->CurrentLoop());
+    EXPECT_EQ(man->skin(), "skin3");
+    EXPECT_EQ(man->sortingLayer(), "Front");
+    EXPECT_EQ(man->sortingOrder(), 50);
+
+    Time::setTimeScale(0);
+    Seconds(0.3);
+    animA->SetBool("CloseToGame", true);
+    Frame();
+    EXPECT_TRUE(animA->IsInState("CloseToGame"));
+    EXPECT_TRUE(animB->IsInState("Shown"));
+    EXPECT_FALSE(animB->GetBool("CloseToGame"));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// Cost of the animation layer per frame: a level's worth of stick figures (50 people and the hero
+// playing their looping animations, with the shapes for drawing built) and 100 frame animators
+// stepping through states with tracks and events. Target: the whole frame's animation work at or
+// below 0.5 ms, a small share of a 16 ms frame.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/StickRig.h"
+#include "engine/base/Log.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/GameObject.h"
+
+using namespace zr;
+
+namespace {
+
+std::vector<StickRig*> MakeFigures(int n) {
+    std::vector<StickRig*> rigs;
+    const char* anims[] = {"scare", "rope", "fall", "happy"};
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("Person" + std::to_string(i));
+        go->transform()->setLocalScale({0.18962f, 0.18962f, 1});
+        StickRig* r = go->AddComponent<StickRig>();
+        r->setRig(i == 0 ? "Hero" : "Person");
+        r->SetSkin("skin" + std::to_string(i % 7 + 1));
+        r->SetAnimation(0, anims[i % 4], true);
+        rigs.push_back(r);
+    }
+    return rigs;
+}
+
+void BM_FrameWith51Figures(benchmark::State& state) {
+    Log::SetQuiet(true);
+    FrameLoop::ResetWorld();
+    std::vector<StickRig*> rigs = MakeFigures(51);
+    FrameLoop::RunFrame(1.0 / 60.0);
+    size_t shapes = 0;
+    for (auto _ : state) {
+        FrameLoop::RunFrame(1.0 / 60.0);
+        for (StickRig* r : rigs) shapes += r->LocalShapes().size();
+    }
+    benchmark::DoNotOptimize(shapes);
+    FrameLoop::ResetWorld();
+}
+BENCHMARK(BM_FrameWith51Figures)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWith100Animators(benchmark::State& state) {
+    Log::SetQuiet(true);
+    FrameLoop::ResetWorld();
+    const char* controllers[] = {"Panel", "Star", "Portal", "TNT", "RescueTarget"};
+    std::vector<Animator*> anims;
+    for (int i = 0; i < 100; ++i) {
+        GameObject* go = GameObject::Create("Animated" + std::to_string(i));
+        Animator* a = go->AddComponent<Animator>();
+        a->setController(controllers[i % 5]);
+        anims.push_back(a);
+    }
+    FrameLoop::RunFrame(1.0 / 60.0);
+    int frame = 0;
+    for (auto _ : state) {
+        // Keep transitions happening: portals take things in, targets light up and go dark.
+        if (++frame % 30 == 0)
+            for (size_t i = 2; i < anims.size(); i += 5) anims[i]->SetTrigger("Active");
+        FrameLoop::RunFrame(1.0 / 60.0);
+    }
+    FrameLoop::ResetWorld();
+}
+BENCHMARK(BM_FrameWith100Animators)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
