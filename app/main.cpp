@@ -3,14 +3,18 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/AppCommand.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/HttpClient.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "services/RemoteConfig.h"
 
 using namespace zr;
 
@@ -19,7 +23,7 @@ namespace {
 void PrintHelp() {
     std::printf(
         "Zipline Rescue\n"
-        "usage: zipline [--headless] [--frames N] [--seed N] [--data-dir DIR]\n");
+        "usage: zipline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--remote-config FILE|URL]\n");
     for (const auto& c : AppCommands::All()) std::printf("  %-24s %s\n", c.flag.c_str(), c.help.c_str());
 }
 
@@ -52,8 +56,15 @@ int main(int argc, char** argv) {
     if (!Log::SetFile(Paths::Data("zipline.log")))
         Log::Warning("ENGINE: cannot open the log file in ", Paths::DataDir());
     if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
+    if (auto remote = opt.get("--remote-config"); remote && !remote->empty())
+        RemoteConfig::SetSource(*remote);
 
+    std::optional<int> command;
     for (const auto& c : AppCommands::All())
-        if (opt.has(c.flag)) return c.run(opt);
-    return Play(opt);
+        if (!command && opt.has(c.flag)) command = c.run(opt);
+    int result = command ? *command : Play(opt);
+    // Every set is already on disk; closing only folds the store's write-ahead log back in.
+    HttpClient::Shutdown();
+    PlayerPrefs::Close();
+    return result;
 }

@@ -20,7 +20,8 @@ std::array<Data, kGameModeCount>& DataLoader::Load() {
         GameMode mode = static_cast<GameMode>(m);
         Data& d = loadedData[static_cast<size_t>(m)];
         d.data.clear();
-        for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level) d.Add(LevelData::Make(level, mode));
+        for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level)
+            d.Add(LevelData::Make(level, mode));
     }
     built_ = true;
     return loadedData;

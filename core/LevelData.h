@@ -21,7 +21,9 @@ public:
     // The following level of the same family; null for the last one. Set by the catalogue.
     LevelDataRef next;
 
-    bool Equals(const LevelData* other) const { return other && other->level == level && other->mode == mode; }
+    bool Equals(const LevelData* other) const {
+        return other && other->level == level && other->mode == mode;
+    }
     bool operator==(const LevelData& o) const { return Equals(&o); }
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Paths.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Prefab.h"
 
@@ -17,6 +18,9 @@ class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("ZIPLINE_LOG")) Log::SetQuiet(true);
+        // Tests never touch the player's real data folder.
+        static const std::string dataDir = Paths::MakeTempDir("zipline-test");
+        Paths::SetDataDir(dataDir);
         FrameLoop::ResetWorld();
         Random::InitState(1234);
     }

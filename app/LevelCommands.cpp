@@ -1,0 +1,59 @@
+// `zipline --headless --check-levels`: loads and sets up every level asset present and reports,
+// per family, the levels present, missing and failing. Exits non-zero when a present level fails.
+
+#include <cstdio>
+#include <string>
+
+#include "app/AppCommand.h"
+#include "core/LevelChecker.h"
+#include "core/LevelData.h"
+#include "engine/base/Log.h"
+#include "flow/Controller.h"
+#include "flow/GameScenes.h"
+
+namespace zr {
+namespace {
+
+std::string Ranges(const std::vector<int>& n) {
+    std::string out;
+    for (size_t i = 0; i < n.size();) {
+        size_t j = i;
+        while (j + 1 < n.size() && n[j + 1] == n[j] + 1) ++j;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n[i]);
+        if (j > i) out += "-" + std::to_string(n[j]);
+        i = j + 1;
+    }
+    return out.empty() ? "none" : out;
+}
+
+int CheckLevels(const Options&) {
+    Log::SetQuiet(true);
+    if (!GameScenes::LoadGame()) {
+        std::printf("check-levels: the game scene does not load\n");
+        return 2;
+    }
+    int failing = 0;
+    for (int m = 0; m < Controller::TOTAL_MODE; ++m) {
+        GameMode mode = static_cast<GameMode>(m);
+        std::vector<int> present, missing;
+        std::vector<LevelCheck> bad;
+        for (const LevelCheck& c : LevelChecker::CheckFamily(mode)) {
+            (c.present ? present : missing).push_back(c.level);
+            if (c.present && !c.errors.empty()) bad.push_back(c);
+        }
+        std::printf("%s: present %s; missing %zu (%s); failing %zu\n", GameModeName(mode),
+                    Ranges(present).c_str(), missing.size(), Ranges(missing).c_str(), bad.size());
+        for (const LevelCheck& c : bad)
+            for (const std::string& e : c.errors)
+                std::printf("  FAILED %s: %s\n", LevelAssetName(mode, c.level).c_str(), e.c_str());
+        failing += static_cast<int>(bad.size());
+    }
+    Log::SetQuiet(false);
+    return failing == 0 ? 0 : 1;
+}
+
+const bool registered = AppCommands::Add({"--check-levels", "check every level asset and exit", CheckLevels});
+
+}  // namespace
+}  // namespace zr

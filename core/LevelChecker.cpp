@@ -1,0 +1,88 @@
+#include "core/LevelChecker.h"
+
+#include <filesystem>
+
+#include "core/HumanController.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
+#include "engine/base/Log.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/GameObject.h"
+#include "flow/Controller.h"
+
+namespace zr {
+namespace {
+struct NullListener : IOnLevelFinished {
+    void OnFinished(LevelMap*, int, bool) override {}
+};
+}  // namespace
+
+LevelCheck LevelChecker::Check(GameMode mode, int level) {
+    LevelCheck out;
+    out.level = level;
+    std::string name = LevelAssetName(mode, level);
+    out.present = std::filesystem::exists(LevelGenerator::AssetPath(name));
+    if (!out.present) return out;
+    auto fail = [&](std::string e) { out.errors.push_back(std::move(e)); };
+
+    LevelGenerator* gen = LevelGenerator::Instance;
+    if (!gen) {
+        fail("no level generator in the scene");
+        return out;
+    }
+    // Collect the loader's own error lines too.
+    LogCapture log;
+    static NullListener listener;
+    std::string error;
+    auto probe = LevelGenerator::LoadLevelAsset(name, &error);
+    if (!probe) {
+        fail(error);
+        return out;
+    }
+    GameObject* tmpl = probe->child(0);
+    if (!tmpl) {
+        fail("the root has no template (first child)");
+        return out;
+    }
+    if (!tmpl->child(0) || tmpl->child(0)->name() != "Dynamic")
+        fail("\"Dynamic\" must be the template's first child");
+    GameObject* stat = tmpl->FindChild("Static");
+    if (!stat)
+        fail("the template has no \"Static\"");
+    else {
+        if (!stat->FindChild("StartPosition")) fail("\"Static\" has no \"StartPosition\"");
+        if (!stat->FindChild("EndPosition")) fail("\"Static\" has no \"EndPosition\"");
+    }
+    probe.reset();
+    if (!out.errors.empty()) return out;
+
+    if (!gen->SetUp(&listener, LevelData::Make(level, mode)) || !gen->selectedLevelMap) {
+        fail("set-up failed");
+        return out;
+    }
+    LevelMap* map = gen->selectedLevelMap;
+    int holder = HumanController::instance && HumanController::instance->firedHouse
+                     ? HumanController::instance->firedHouse->childCount()
+                     : 0;
+    if (map->totalManOrigin > holder)
+        fail("start group of " + std::to_string(map->totalManOrigin) +
+             " is larger than the stage's holder (" + std::to_string(holder) + ")");
+    if (map->totalManRequire > map->totalManInHouse)
+        fail("totalManRequire " + std::to_string(map->totalManRequire) + " exceeds the " +
+             std::to_string(map->totalManInHouse) + " people of the level");
+    if (map->totalManMax < map->totalManRequire)
+        fail("totalManMax " + std::to_string(map->totalManMax) + " is below totalManRequire " +
+             std::to_string(map->totalManRequire));
+    if (map->totalManRequire < 1) fail("totalManRequire must be at least 1");
+    // Let the settling pause run out so the next level starts clean.
+    FrameLoop::RunFrames(15);
+    return out;
+}
+
+std::vector<LevelCheck> LevelChecker::CheckFamily(GameMode mode) {
+    std::vector<LevelCheck> out;
+    for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level) out.push_back(Check(mode, level));
+    return out;
+}
+
+}  // namespace zr

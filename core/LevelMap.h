@@ -1,0 +1,91 @@
+#pragma once
+// The script on the root of each level asset: keeps the untouched template, makes a fresh
+// playable copy for each play, sets the stage up at the level's start and end points, counts the
+// people saved and killed, decides the result and its stars, and reports it to its listener.
+
+#include "core/ICleanable.h"
+#include "core/IOnLevelFinished.h"
+#include "core/LevelData.h"
+#include "engine/scene/Component.h"
+
+namespace zr {
+
+class LevelMap : public Component, public ICleanable {
+    ZR_COMPONENT(LevelMap)
+public:
+    LevelDataRef levelData;
+    int totalManOrigin = 0;
+    int totalSavedMan = 0;
+    int totalDeadMan = 0;
+    int totalManInHouse = 0;  // authored: the start group; then everyone the level accounts for
+    int totalManRequire = 0;  // authored: saved for one star
+    int totalManMax = 0;      // authored: saved for three stars
+    Ref<GameObject> content;
+    Ref<GameObject> tempMap;
+    Ref<GameObject> cloneMap;
+    Ref<GameObject> dynamicObj;
+    Ref<GameObject> dynamicContent;
+    Ref<GameObject> cloneDynamicObj;
+    IOnLevelFinished* listenner = nullptr;
+    bool isInit = false;
+    bool isAttached = false;
+    int totalEarnedStar = 0;
+    std::string levelSub;  // authored subtitle shown by the HUD
+    bool isTut = false;
+    Ref<GameObject> startPos;
+    Ref<GameObject> endPos;
+    bool isStartRight = true;
+    bool isEndRight = true;
+    Ref<GameObject> tutHolder;
+    int houseId = -1;
+    int totalMan = 0;
+    int t = 0;
+    bool cleaning = false;
+
+    void visit(FieldVisitor& v) override;
+    void Update() override;
+
+    // ---- Overridable by the challenge maps.
+    void Clean() override;
+    virtual void SetUp(LevelDataRef levelData, IOnLevelFinished* listenner);
+    virtual void Init();
+    virtual void Attach(GameObject* content);
+    virtual void AddPeople();
+    virtual void RemovePeople();
+    virtual void Show() { Active(); }
+    // Stores the record and runs the settling pause only.
+    virtual void SetUp(LevelDataRef l);
+
+    void HideLevel();
+    int GetLeftToSave() const { return totalManInHouse - totalSavedMan - totalDeadMan; }
+    // The hero reached the end of the rope: starts the final check.
+    void SpiderReach();
+    // Reports totalEarnedStar now.
+    void CallSpider();
+    void MakeClone();
+    bool ReverseStep();
+    void Finish();
+    // Activates the map and pauses the simulation for the settling time (real seconds).
+    void Active();
+    // Stars for S saved with R required and M for three: 3 if S >= M, 2 if S > R, else 1.
+    static int StarRule(int saved, int require, int max);
+    // True once a report went out in this play (tests and tools).
+    int reports() const { return reports_; }
+
+protected:
+    void Report(int stars);
+    void OnFirstConnect();
+    void OnFirstMove();
+    // People of the start group who have neither arrived nor died.
+    int Arriving() const;
+    bool Moving() const;
+    void FindTemplate();
+
+private:
+    Coroutine SettlingPause();
+    Coroutine FinalCheck();
+    Ref<Component> listennerRef_;
+    int reports_ = 0;
+};
+
+}  // namespace zr

@@ -1,0 +1,20 @@
+#pragma once
+// The press area: holding it releases the people one by one (the game controller reads isClicked).
+// Presses are ignored while the erase booster is aimed or while the game does not allow them.
+
+#include "engine/scene/Component.h"
+
+namespace zr {
+
+class OnClickImg : public Component {
+    ZR_COMPONENT(OnClickImg)
+public:
+    bool handlesPointer() const override { return true; }
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    // The same as a press and a release, for callers without a pointer event.
+    void Press();
+    void Release();
+};
+
+}  // namespace zr

@@ -1,0 +1,37 @@
+#pragma once
+// A multicast callback: subscribers are added with an id and removed by it; invoking runs a
+// snapshot, so a subscriber may add or remove others (or itself) while it runs.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace zr {
+
+template <class... Args>
+class Delegate {
+public:
+    using Fn = std::function<void(Args...)>;
+    int Add(Fn fn) {
+        int id = next_++;
+        subs_.emplace_back(id, std::move(fn));
+        return id;
+    }
+    void Remove(int id) {
+        std::erase_if(subs_, [id](const auto& s) { return s.first == id; });
+    }
+    void Clear() { subs_.clear(); }
+    bool empty() const { return subs_.empty(); }
+    size_t size() const { return subs_.size(); }
+    void Invoke(Args... args) const {
+        auto snapshot = subs_;
+        for (auto& [id, fn] : snapshot)
+            if (fn) fn(args...);
+    }
+
+private:
+    std::vector<std::pair<int, Fn>> subs_;
+    int next_ = 1;
+};
+
+}  // namespace zr

@@ -1,0 +1,243 @@
+// Two worker threads take requests from one queue, so a slow server cannot hold up every other
+// request. A worker never touches a request's answer fields: it posts the answer to the main
+// thread, which fills them in and runs the callback there, so game code stays single-threaded.
+// The pool starts on first use and stops in Shutdown (or, as a safety net, at static
+// destruction, when answers are no longer posted).
+
+#include "engine/platform/HttpClient.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/time/MainThread.h"
+
+namespace zr {
+
+struct HttpRequestAccess {
+    static void Deliver(HttpRequest& req, int code, std::string text, std::string error) {
+        req.Deliver(code, std::move(text), std::move(error));
+    }
+};
+
+namespace {
+
+constexpr int kWorkers = 2;
+std::atomic<int> gInFlight{0};
+
+struct Answer {
+    int code = 0;
+    std::string text;
+    std::string error;
+};
+
+// Splits "scheme://host[:port]/path?query" into "scheme://host[:port]" and "/path?query".
+bool SplitUrl(const std::string& url, std::string& origin, std::string& path) {
+    size_t sep = url.find("://");
+    if (sep == std::string::npos) return false;
+    std::string scheme = url.substr(0, sep);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (scheme != "http" && scheme != "https") return false;
+    size_t slash = url.find_first_of("/?#", sep + 3);
+    std::string host = url.substr(sep + 3, slash == std::string::npos ? std::string::npos : slash - sep - 3);
+    if (host.empty()) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ') return false;
+    origin = scheme + "://" + host;
+    path = slash == std::string::npos ? "/" : url.substr(slash);
+    if (path[0] != '/') path = "/" + path;
+    if (size_t hash = path.find('#'); hash != std::string::npos) path.erase(hash);
+    return true;
+}
+
+Answer Perform(const HttpRequest& req) {
+    Answer a;
+    std::string origin, path;
+    if (!SplitUrl(req.url(), origin, path)) {
+        a.error = "unsupported URL (http and https only)";
+        return a;
+    }
+    try {
+        httplib::Client cli(origin);
+        auto usec = static_cast<time_t>(std::fmod(req.timeoutSeconds(), 1.0f) * 1e6f);
+        auto sec = static_cast<time_t>(req.timeoutSeconds());
+        cli.set_connection_timeout(sec, usec);
+        cli.set_read_timeout(sec, usec);
+        cli.set_write_timeout(sec, usec);
+        cli.set_follow_location(true);
+        httplib::Result res =
+            req.method() == HttpRequest::Method::Get
+                ? cli.Get(path)
+                : (req.body().empty() ? cli.Post(path) : cli.Post(path, req.body(), req.contentType()));
+        if (res) {
+            a.code = res->status;
+            a.text = std::move(res->body);
+        } else {
+            a.error = httplib::to_string(res.error());
+        }
+    } catch (const std::exception& e) {
+        a.error = std::string("client error: ") + e.what();
+    }
+    return a;
+}
+
+class Pool {
+public:
+    ~Pool() { stop(false); }
+
+    void submit(std::shared_ptr<HttpRequest> req) {
+        {
+            std::lock_guard lock(mutex_);
+            if (workers_.empty()) {
+                stopping_ = false;
+                post_ = true;
+                for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { run(); });
+            }
+            queue_.push_back(std::move(req));
+        }
+        cv_.notify_one();
+    }
+
+    // post: whether answers still go to the main thread (false during static destruction).
+    void stop(bool post) {
+        std::deque<std::shared_ptr<HttpRequest>> left;
+        std::vector<std::thread> workers;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            post_ = post;
+            left.swap(queue_);
+            workers.swap(workers_);
+        }
+        cv_.notify_all();
+        for (auto& w : workers) w.join();
+        if (post)
+            for (auto& req : left) deliver(std::move(req), Answer{0, "", "client shut down"});
+    }
+
+    static void deliver(std::shared_ptr<HttpRequest> req, Answer a);
+
+private:
+    void run() {
+        for (;;) {
+            std::shared_ptr<HttpRequest> req;
+            {
+                std::unique_lock lock(mutex_);
+                cv_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+                if (stopping_) return;
+                req = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            Answer a = Perform(*req);
+            std::lock_guard lock(mutex_);
+            if (post_) deliver(std::move(req), std::move(a));
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<std::shared_ptr<HttpRequest>> queue_;
+    std::vector<std::thread> workers_;
+    bool stopping_ = false;
+    bool post_ = true;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+
+const char* MethodName(HttpRequest::Method m) {
+    return m == HttpRequest::Method::Get ? "GET" : "POST";
+}
+
+float CheckTimeout(float t, const std::string& url) {
+    if (std::isfinite(t) && t > 0.0f) return t;
+    Log::Warning("HTTP: bad timeout ", t, " for ", url, "; using 10 s");
+    return 10.0f;
+}
+
+}  // namespace
+
+void Pool::deliver(std::shared_ptr<HttpRequest> req, Answer a) {
+    MainThread::Post([req = std::move(req), a = std::move(a)]() mutable {
+        --gInFlight;
+        if (!a.error.empty())
+            Log::Warning("HTTP: ", MethodName(req->method()), " ", req->url(), " failed: ", a.error);
+        else if (a.code < 200 || a.code >= 300)
+            Log::Info("HTTP: ", MethodName(req->method()), " ", req->url(), " answered ", a.code);
+        HttpRequestAccess::Deliver(*req, a.code, std::move(a.text), std::move(a.error));
+    });
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Answered(const std::string& url, int code, std::string text,
+                                                   std::string error) {
+    std::shared_ptr<HttpRequest> req(new HttpRequest());
+    req->url_ = url;
+    req->Deliver(code, std::move(text), std::move(error));
+    return req;
+}
+
+void HttpRequest::Deliver(int code, std::string text, std::string error) {
+    code_ = code;
+    text_ = std::move(text);
+    error_ = std::move(error);
+    done_ = true;
+    if (callback_) {
+        // The callback may drop the last other reference to this request.
+        Callback cb = std::move(callback_);
+        callback_ = nullptr;
+        try {
+            cb(*this);
+        } catch (const std::exception& e) {
+            Log::Error("HTTP: callback for ", url_, " threw: ", e.what());
+        }
+    }
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds,
+                                             HttpRequest::Callback callback) {
+    std::shared_ptr<HttpRequest> req(new HttpRequest());
+    req->method_ = HttpRequest::Method::Get;
+    req->url_ = url;
+    req->timeout_ = CheckTimeout(timeoutSeconds, url);
+    req->callback_ = std::move(callback);
+    ++gInFlight;
+    ThePool().submit(req);
+    return req;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const std::string& body,
+                                              const std::string& contentType, float timeoutSeconds,
+                                              HttpRequest::Callback callback) {
+    std::shared_ptr<HttpRequest> req(new HttpRequest());
+    req->method_ = HttpRequest::Method::Post;
+    req->url_ = url;
+    req->body_ = body;
+    req->contentType_ = body.empty() ? "" : contentType;
+    req->timeout_ = CheckTimeout(timeoutSeconds, url);
+    req->callback_ = std::move(callback);
+    ++gInFlight;
+    ThePool().submit(req);
+    return req;
+}
+
+int HttpClient::InFlight() {
+    return gInFlight.load();
+}
+
+void HttpClient::Shutdown() {
+    ThePool().stop(true);
+}
+
+}  // namespace zr

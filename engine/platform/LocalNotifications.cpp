@@ -1,0 +1,148 @@
+// The schedule file is read at every call and rewritten whole (to a temporary name, then renamed
+// over the old one), so a crash mid-write leaves the previous schedule. A file that cannot be
+// read is reported and treated as an empty schedule; the next write replaces it.
+
+#include "engine/platform/LocalNotifications.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Paths.h"
+
+namespace zr {
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct ScheduleFile {
+    std::vector<NotificationChannel> channels;
+    std::vector<LocalNotification> notifications;
+};
+
+std::string Str(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+ScheduleFile Load() {
+    ScheduleFile s;
+    std::string path = LocalNotifications::FilePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return s;
+    std::ifstream in(path);
+    Json j = Json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Warning("NOTIFY: ", path, " is not a readable schedule; starting an empty one");
+        return s;
+    }
+    for (const Json& c : j.value("channels", Json::array())) {
+        if (!c.is_object() || Str(c, "id").empty()) continue;
+        int imp = c.value("importance", 1);
+        s.channels.push_back({Str(c, "id"), Str(c, "name"), Str(c, "description"),
+                              static_cast<NotificationImportance>(std::clamp(imp, 0, 2))});
+    }
+    for (const Json& n : j.value("notifications", Json::array())) {
+        auto when = n.is_object() ? DateTime::Parse(Str(n, "fireTime")) : std::nullopt;
+        if (!when || !n.contains("id") || !n["id"].is_number_integer()) {
+            Log::Warning("NOTIFY: skipping an unreadable entry in ", path);
+            continue;
+        }
+        s.notifications.push_back(
+            {n["id"].get<int>(), Str(n, "channel"), Str(n, "title"), Str(n, "text"), *when});
+    }
+    return s;
+}
+
+bool Store(const ScheduleFile& s) {
+    Json j = Json::object();
+    j["channels"] = Json::array();
+    for (const auto& c : s.channels)
+        j["channels"].push_back({{"id", c.id},
+                                 {"name", c.name},
+                                 {"description", c.description},
+                                 {"importance", static_cast<int>(c.importance)}});
+    j["notifications"] = Json::array();
+    for (const auto& n : s.notifications)
+        j["notifications"].push_back({{"id", n.id},
+                                      {"channel", n.channelId},
+                                      {"title", n.title},
+                                      {"text", n.text},
+                                      {"fireTime", n.fireTime.ToString()}});
+    std::string path = LocalNotifications::FilePath();
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << j.dump(2) << "\n";
+        if (!out.flush()) {
+            Log::Error("NOTIFY: cannot write ", tmp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        Log::Error("NOTIFY: cannot replace ", path, ": ", ec.message());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
+    if (channel.id.empty()) {
+        Log::Warning("NOTIFY: a channel needs an id");
+        return false;
+    }
+    ScheduleFile s = Load();
+    auto it =
+        std::find_if(s.channels.begin(), s.channels.end(), [&](const auto& c) { return c.id == channel.id; });
+    if (it != s.channels.end())
+        *it = channel;
+    else
+        s.channels.push_back(channel);
+    return Store(s);
+}
+
+bool LocalNotifications::CancelAll() {
+    ScheduleFile s = Load();
+    s.notifications.clear();
+    return Store(s);
+}
+
+bool LocalNotifications::Schedule(const LocalNotification& notification) {
+    ScheduleFile s = Load();
+    bool known = std::any_of(s.channels.begin(), s.channels.end(),
+                             [&](const auto& c) { return c.id == notification.channelId; });
+    if (!known) {
+        Log::Warning("NOTIFY: cannot schedule ", notification.id, ": channel \"", notification.channelId,
+                     "\" is not registered");
+        return false;
+    }
+    std::erase_if(s.notifications, [&](const auto& n) { return n.id == notification.id; });
+    s.notifications.push_back(notification);
+    return Store(s);
+}
+
+std::vector<LocalNotification> LocalNotifications::Scheduled() {
+    std::vector<LocalNotification> out = Load().notifications;
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.fireTime.unixMillis != b.fireTime.unixMillis ? a.fireTime.unixMillis < b.fireTime.unixMillis
+                                                              : a.id < b.id;
+    });
+    return out;
+}
+
+std::vector<NotificationChannel> LocalNotifications::Channels() {
+    return Load().channels;
+}
+
+std::string LocalNotifications::FilePath() {
+    return Paths::Data("reminders.json");
+}
+
+}  // namespace zr

@@ -1,0 +1,74 @@
+#pragma once
+// Plays the game from a script the way a person would (see SCRIPTS.md): a JSON list of actions run
+// one after another on the virtual 60 fps clock, with expectations that print "ok:" or "FAILED:".
+// Subsystems register the actions, conditions and expectation keys they can serve, so the format
+// grows without this file knowing every part of the game.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace zr {
+
+class ScriptRunner;
+
+// One running action: Tick is called once per frame until it returns Done or Failed.
+class ScriptStep {
+public:
+    enum class Status { Running, Done, Failed };
+    virtual ~ScriptStep() = default;
+    virtual Status Tick(ScriptRunner& runner) = 0;
+};
+
+class ScriptRunner {
+public:
+    using Json = nlohmann::json;
+    // Builds the step for an action's argument; null with `error` set when the argument is bad.
+    using ActionFactory = std::function<std::unique_ptr<ScriptStep>(const Json& arg, std::string& error)>;
+    // A condition of "until" (`param` is the part after "NAME:", if any).
+    using Condition = std::function<bool(const std::string& param)>;
+    // Checks one expectation key; `found` describes what was there.
+    using Expectation = std::function<bool(const Json& expected, std::string& found)>;
+
+    static void RegisterAction(const std::string& name, ActionFactory factory);
+    static void RegisterCondition(const std::string& name, Condition condition);
+    static void RegisterExpectation(const std::string& key, Expectation check);
+    static bool HasAction(const std::string& name);
+
+    // Reads and checks the file's shape; false with a message naming what is wrong.
+    static bool Load(const std::string& path, Json& out, std::string& error);
+    // Applies "seed", "clock" and "prefs" (before the game starts).
+    static bool ApplyPreamble(const Json& script, std::string& error);
+
+    explicit ScriptRunner(std::string name = "script") : name_(std::move(name)) {}
+    // Runs every action; returns true when every expectation held and no action failed.
+    bool Run(const Json& script);
+
+    // Output lines ("ok: ...", "FAILED: ...", "note: ..."); also printed when printing is on.
+    void Line(const std::string& text);
+    void Fail(const std::string& text);
+    bool EvaluateCondition(const std::string& spec, bool& known);
+    // Checks every key of an expect object; true when all hold.
+    bool Expect(const Json& expected);
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    int failures() const { return failures_; }
+    int expectations() const { return expectations_; }
+    void setPrint(bool print) { print_ = print; }
+    // Where "shot" writes pictures.
+    std::string shotsDir;
+    // Frames run so far by this runner.
+    long long frames = 0;
+
+private:
+    std::string name_;
+    std::vector<std::string> lines_;
+    int failures_ = 0;
+    int expectations_ = 0;
+    bool print_ = true;
+};
+
+}  // namespace zr
