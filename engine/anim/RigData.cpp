@@ -139,7 +139,7 @@ bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation&
         r.error(where, "an animation is an object");
         return false;
     }
-    r.CheckKeys(j, {"duration", "bones", "tint", "events"}, where);
+    r.CheckKeys(j, {"duration", "bones", "tint", "grey", "events"}, where);
     float end = 0;
     if (j.contains("bones")) {
         const Json& bones = j["bones"];
@@ -174,6 +174,18 @@ bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation&
             r, j["tint"], where + ": tint", KeyEase{},
             [&r](const Json& v, Color& out, const std::string& w) { return r.ColorValue(v, out, w); });
         end = std::max(end, a.tint.endTime());
+    }
+    if (j.contains("grey")) {
+        a.grey.Read(r, j["grey"], where + ": grey", KeyEase{},
+                    [&r](const Json& v, float& out, const std::string& w) {
+                        if (!r.Number(v, out, w)) return false;
+                        if (out < 0 || out > 1) {
+                            r.error(w, "grey goes from 0 to 1");
+                            return false;
+                        }
+                        return true;
+                    });
+        end = std::max(end, a.grey.endTime());
     }
     if (j.contains("events")) AnimEvent::ReadList(r, j["events"], a.events, where + ": events");
     for (const auto& e : a.events) end = std::max(end, e.time);

@@ -14,7 +14,8 @@
 //     "animations": { "scare": { "duration": 0.8,
 //                       "bones": { "armF": { "rotate": [[0, 200], [0.4, 170, "InOutSine"], [0.8, 200]],
 //                                            "translate": [[0, [0, 0]]] } },
-//                       "tint": [[0, "#FFFFFF"]], "events": [ { "t": 0.4, "event": "wave" } ] } } }
+//                       "tint": [[0, "#FFFFFF"]], "grey": [[0, 0]],
+//                       "events": [ { "t": 0.4, "event": "wave" } ] } } }
 //
 // Units: rig units (times "scale" gives the object's local units); angles in degrees, counter-
 // clockwise, relative to the parent bone. A bone's "at" is its start in its parent's frame (x
@@ -74,8 +75,10 @@ struct RigAnimation {
     std::string name;
     float duration = 0;
     std::vector<RigBoneTimeline> bones;
-    // A colour the whole figure is multiplied by (grey when dead); empty: none.
+    // A colour the whole figure is multiplied by; empty: none.
     Keyframes<Color> tint;
+    // How far the figure's colours go towards grey, 0 to 1 (the dead); empty: none.
+    Keyframes<float> grey;
     std::vector<AnimEvent> events;
 };
 

@@ -14,6 +14,7 @@
 
 #include "engine/anim/AnimLibrary.h"
 #include "engine/base/Log.h"
+#include "engine/render/DrawContext.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -28,6 +29,12 @@ Vector2 Rotate(Vector2 v, float degrees) {
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
+// Towards the colour's own grey (its luminance) by amount, alpha kept.
+Color Greyed(Color c, float amount) {
+    if (amount <= 0) return c;
+    float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {c.r + (l - c.r) * amount, c.g + (l - c.g) * amount, c.b + (l - c.b) * amount, c.a};
+}
 float SampleTime(const RigAnimation* a, bool loop, float time) {
     if (!a || a->duration <= 0) return 0;
     return loop ? std::fmod(time, a->duration) : std::min(time, a->duration);
@@ -38,15 +45,13 @@ StickRig::StickRig() = default;
 StickRig::~StickRig() = default;
 
 void StickRig::visit(FieldVisitor& v) {
-    Component::visit(v);
+    Renderer::visit(v);
     v.field("rig", rig_);
     v.field("skin", skin_);
     v.field("animation", animation_);
     v.field("loop", loop_);
     v.field("timeScale", timeScale_);
     v.field("unscaledTime", unscaledTime_);
-    v.field("sortingLayer", sortingLayer_);
-    v.field("sortingOrder", sortingOrder_);
     v.field("tint", tint_);
     v.op("SetSkin", this, &StickRig::setSkinOp);
     v.op("PlayLoop", this, &StickRig::playLoopOp);
@@ -305,6 +310,7 @@ void StickRig::pose() {
         at_[i] = d->bones[i].at;
     }
     animTint_ = Color::white();
+    animGrey_ = 0;
     for (const auto& t : tracks_) {
         const Entry& e = t.current;
         if (e.anim) {
@@ -315,11 +321,13 @@ void StickRig::pose() {
                 if (!tl.translate.empty()) at_[tl.bone] = b.at + tl.translate.Sample(lt);
             }
             if (!e.anim->tint.empty()) animTint_ = e.anim->tint.Sample(lt);
+            if (!e.anim->grey.empty()) animGrey_ = e.anim->grey.Sample(lt);
         }
         if (t.mixDuration > 0 && t.mixTime < t.mixDuration && t.mixAngle.size() == n) {
             float k = t.mixTime / t.mixDuration;
             for (size_t i = 0; i < n; ++i) {
-                angle_[i] = t.mixAngle[i] + (angle_[i] - t.mixAngle[i]) * k;
+                // The short way round: an arm coming up from the rig's pose does not swing across.
+                angle_[i] = t.mixAngle[i] + Mathf::DeltaAngle(t.mixAngle[i], angle_[i]) * k;
                 at_[i] = t.mixAt[i] + (at_[i] - t.mixAt[i]) * k;
             }
         }
@@ -368,9 +376,9 @@ std::vector<RigShape> StickRig::LocalShapes() const {
         sh.b = part.shape == RigPart::Shape::Stroke ? local(part.bone, part.to) : sh.a;
         sh.width = part.width * d->scale;
         sh.radius = part.radius * d->scale;
-        sh.color = d->Resolve(part.color, skin_) * mul;
+        sh.color = Greyed(d->Resolve(part.color, skin_), animGrey_) * mul;
         sh.outlineWidth = part.outlineWidth * d->scale;
-        if (sh.outlineWidth > 0) sh.outline = d->Resolve(part.outline, skin_) * mul;
+        if (sh.outlineWidth > 0) sh.outline = Greyed(d->Resolve(part.outline, skin_), animGrey_) * mul;
         out.push_back(sh);
     }
     return out;
@@ -397,6 +405,37 @@ std::vector<RigShape> StickRig::Shapes() const {
         sh.z = z;
     }
     return out;
+}
+
+void StickRig::Render(DrawContext& ctx) {
+    // The context's model is the object's transform: local shapes go straight in.
+    for (const RigShape& sh : LocalShapes()) {
+        if (sh.shape == RigPart::Shape::Stroke) {
+            if (sh.outlineWidth > 0) ctx.DrawLine(sh.a, sh.b, sh.width + 2 * sh.outlineWidth, sh.outline);
+            ctx.DrawLine(sh.a, sh.b, sh.width, sh.color);
+        } else {
+            if (sh.outlineWidth > 0) ctx.FillCircle(sh.a, sh.radius + sh.outlineWidth, sh.outline);
+            ctx.FillCircle(sh.a, sh.radius, sh.color);
+        }
+    }
+}
+
+bool StickRig::WorldBounds(Rect& out) const {
+    std::vector<RigShape> shapes = Shapes();
+    if (shapes.empty()) return false;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const RigShape& sh : shapes) {
+        float r = (sh.shape == RigPart::Shape::Stroke ? sh.width * 0.5f : sh.radius) + sh.outlineWidth;
+        for (Vector2 p : {sh.a, sh.b}) {
+            x0 = std::min(x0, p.x - r);
+            y0 = std::min(y0, p.y - r);
+            x1 = std::max(x1, p.x + r);
+            y1 = std::max(y1, p.y + r);
+        }
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 int StickRig::AddEventListener(std::function<void(const std::string&)> fn) {

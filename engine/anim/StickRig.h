@@ -4,8 +4,8 @@
 // "skin7" colour the shirt and head band), and raises the events of its animations so a sequence
 // can wait on the rig (co_await WaitForEvent{rig, "cuoi"}); an event that names an operation also
 // calls it on the object's components. A one-shot animation holds its last pose when it ends.
-// The rig advances in LateUpdate on game time (or unscaled time) and draws at its sorting layer
-// and order.
+// The rig advances in LateUpdate on game time (or unscaled time) and draws as a renderer at its
+// sorting layer and order.
 
 #include <functional>
 #include <memory>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/anim/RigData.h"
-#include "engine/scene/Component.h"
+#include "engine/render/Renderer.h"
 
 namespace zr {
 
@@ -32,7 +32,7 @@ struct RigShape {
     float z = 0;
 };
 
-class StickRig : public Component {
+class StickRig : public Renderer {
     ZR_COMPONENT(StickRig)
 public:
     StickRig();
@@ -84,11 +84,10 @@ public:
     // Advances every track by seconds (before timeScale), as a frame does.
     void Advance(float seconds);
 
-    // ---- Drawing.
-    const std::string& sortingLayer() const { return sortingLayer_; }
-    void setSortingLayer(const std::string& layer) { sortingLayer_ = layer; }
-    int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    // ---- Drawing: anti-aliased round-capped strokes and filled circles, at the renderer's
+    // sorting layer and order (the renderer's sortingLayerName and sortingOrder).
+    void Render(DrawContext& ctx) override;
+    bool WorldBounds(Rect& out) const override;
     // Multiplies every colour of the figure (on top of an animation's tint).
     Color tint() const { return tint_; }
     void setTint(Color c) { tint_ = c; }
@@ -107,8 +106,10 @@ public:
     bool LocalBone(const std::string& bone, BonePose& out) const;
     // The bone's tip in world space (the object's position when there is no such bone).
     Vector3 BoneTipWorld(const std::string& bone) const;
-    // The tint of the current animations (white when none keys one).
+    // The tint of the current animations (white when none keys one), and how grey they make the
+    // figure (0 to 1).
     Color animationTint() const { return animTint_; }
+    float animationGrey() const { return animGrey_; }
 
     // ---- Events besides waiting sequences: called with each event name as it fires.
     int AddEventListener(std::function<void(const std::string&)> fn);
@@ -158,8 +159,6 @@ private:
     bool loop_ = true;
     float timeScale_ = 1;
     bool unscaledTime_ = false;
-    std::string sortingLayer_ = "Default";
-    int sortingOrder_ = 0;
     Color tint_ = Color::white();
 
     std::shared_ptr<const RigData> data_;
@@ -172,6 +171,7 @@ private:
     std::vector<float> worldAngle_;
     std::vector<Vector2> origin_;
     Color animTint_ = Color::white();
+    float animGrey_ = 0;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
     int nextListener_ = 1;
 };

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -106,9 +107,10 @@ TEST_F(AnimDataTest, HeadsAreTheirSizeAndSlidingHandsHoldTheRope) {
             StickRig::BonePose headPose;
             for (float t : {0.0f, 0.2f, 0.4f}) {
                 rig->Advance(t);
+                // The head bone runs from the neck to the head's centre.
                 ASSERT_TRUE(rig->LocalBone("head", headPose));
-                EXPECT_GT(rig->BoneTipWorld("foreArmB").y, headPose.origin.y * kPeopleScale);
-                EXPECT_GT(rig->BoneTipWorld("foreArmF").y, headPose.origin.y * kPeopleScale);
+                EXPECT_GT(rig->BoneTipWorld("foreArmB").y, headPose.tip.y * kPeopleScale);
+                EXPECT_GT(rig->BoneTipWorld("foreArmF").y, headPose.tip.y * kPeopleScale);
             }
         }
     }
@@ -123,10 +125,14 @@ TEST_F(AnimDataTest, TheDeadLieFlatAndGrey) {
     ASSERT_TRUE(rig->LocalBone("spine", spine));
     // Lying: the spine is horizontal.
     EXPECT_NEAR(std::fabs(std::cos(spine.angle * Mathf::Deg2Rad)), 1.0f, 0.02f);
-    Color t = rig->animationTint();
-    EXPECT_LT(t.r, 0.8f);
-    EXPECT_NEAR(t.r, t.g, 0.05f);
-    EXPECT_NEAR(t.g, t.b, 0.08f);
+    // Grey: the shirt (the widest stroke) has lost nearly all its colour.
+    RigShape shirt;
+    for (const auto& s : rig->Shapes())
+        if (s.shape == RigPart::Shape::Stroke && s.width > shirt.width) shirt = s;
+    float spread = std::max({shirt.color.r, shirt.color.g, shirt.color.b}) -
+                   std::min({shirt.color.r, shirt.color.g, shirt.color.b});
+    EXPECT_LT(spread, 0.12f) << shirt.color.ToHex();
+    EXPECT_GT(rig->animationGrey(), 0.5f);
 }
 
 TEST_F(AnimDataTest, PrefabsNameTheirAnimationDataInFieldsAndCopiesPlayOnTheirOwn) {
@@ -150,8 +156,8 @@ TEST_F(AnimDataTest, PrefabsNameTheirAnimationDataInFieldsAndCopiesPlayOnTheirOw
     EXPECT_EQ(man->CurrentAnimation(), "scare");
     EXPECT_TRUE(man->CurrentLoop());
     EXPECT_EQ(man->skin(), "skin3");
-    EXPECT_EQ(man->sortingLayer(), "Front");
-    EXPECT_EQ(man->sortingOrder(), 50);
+    EXPECT_EQ(man->sortingLayerName, "Front");
+    EXPECT_EQ(man->sortingOrder, 50);
 
     Time::setTimeScale(0);
     Seconds(0.3);
