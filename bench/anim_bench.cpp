@@ -1,13 +1,17 @@
 // Cost of the animation layer per frame: a level's worth of stick figures (50 people and the hero
 // playing their looping animations, with the shapes for drawing built) and 100 frame animators
 // stepping through states with tracks and events. Target: the whole frame's animation work at or
-// below 0.5 ms, a small share of a 16 ms frame.
+// below 0.5 ms, a small share of a 16 ms frame. Drawing those 51 figures at 540x960 with the
+// software renderer: at or below 3 ms (one cairo shape per limb chain, head, band and shirt).
 
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/StickRig.h"
 #include "engine/base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 
@@ -67,6 +71,29 @@ void BM_FrameWith100Animators(benchmark::State& state) {
     FrameLoop::ResetWorld();
 }
 BENCHMARK(BM_FrameWith100Animators)->Unit(benchmark::kMicrosecond);
+
+void BM_Draw51FiguresAt540x960(benchmark::State& state) {
+    Log::SetQuiet(true);
+    FrameLoop::ResetWorld();
+    Screen::SetSize(540, 960, 1.0f);
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->transform()->setPosition({0, 0, -10});
+    Camera* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 9.6f;
+    cam->backgroundColor = Color::white();
+    std::vector<StickRig*> rigs = MakeFigures(51);
+    // Spread over the view, as people waiting, sliding and saved would be.
+    for (size_t i = 0; i < rigs.size(); ++i)
+        rigs[i]->transform()->setPosition({-4.8f + 1.2f * (i % 9), -8.0f + 2.8f * (i / 9), 0});
+    FrameLoop::RunFrame(1.0 / 60.0);
+    for (auto _ : state) {
+        FrameLoop::RunFrame(1.0 / 60.0);
+        RenderSystem::RenderFrame();
+    }
+    FrameLoop::ResetWorld();
+}
+BENCHMARK(BM_Draw51FiguresAt540x960)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -86,19 +86,39 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& p = j[i];
         std::string where = "parts[" + std::to_string(i) + "]";
-        if (!p.is_object() || !p.contains("bone") || !p["bone"].is_string()) {
-            r.error(where, "a part is an object naming its \"bone\"");
+        bool chained = p.is_object() && p.contains("bones");
+        if (!p.is_object() || (!chained && (!p.contains("bone") || !p["bone"].is_string()))) {
+            r.error(where, "a part is an object naming its \"bone\" (or its \"bones\")");
             continue;
         }
-        r.CheckKeys(
-            p, {"bone", "shape", "from", "to", "at", "width", "radius", "color", "outline", "outlineWidth"},
-            where);
+        r.CheckKeys(p,
+                    {"bone", "bones", "shape", "from", "to", "points", "at", "width", "radius", "color",
+                     "outline", "outlineWidth"},
+                    where);
         RigPart part;
-        std::string bone = p["bone"].get<std::string>();
-        part.bone = d.FindBone(bone);
-        if (part.bone < 0) {
-            r.error(where, "no bone \"" + bone + "\"");
-            continue;
+        if (chained) {
+            const Json& list = p["bones"];
+            bool ok = list.is_array() && list.size() >= 1;
+            for (size_t k = 0; ok && k < list.size(); ++k) {
+                int b = list[k].is_string() ? d.FindBone(list[k].get<std::string>()) : -1;
+                if (b < 0) {
+                    r.error(where, "no bone " + list[k].dump());
+                    ok = false;
+                }
+                part.chain.push_back(b);
+            }
+            if (!ok) {
+                if (!list.is_array() || list.empty()) r.error(where, "\"bones\" is a list of bone names");
+                continue;
+            }
+            part.bone = part.chain.front();
+        } else {
+            std::string bone = p["bone"].get<std::string>();
+            part.bone = d.FindBone(bone);
+            if (part.bone < 0) {
+                r.error(where, "no bone \"" + bone + "\"");
+                continue;
+            }
         }
         std::string shape = "stroke";
         if (p.contains("shape") && !r.Text(p["shape"], shape, where + ": shape")) continue;
@@ -107,6 +127,17 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
             part.to = {d.bones[part.bone].length, 0};
             if (p.contains("from")) r.Vec2(p["from"], part.from, where + ": from");
             if (p.contains("to")) r.Vec2(p["to"], part.to, where + ": to");
+            if (p.contains("points")) {
+                const Json& pts = p["points"];
+                if (!pts.is_array() || pts.size() < 2)
+                    r.error(where, "\"points\" is a list of at least two [x, y]");
+                for (size_t k = 0; pts.is_array() && k < pts.size(); ++k) {
+                    Vector2 q;
+                    if (r.Vec2(pts[k], q, where + ": points[" + std::to_string(k) + "]"))
+                        part.points.push_back(q);
+                }
+                if (part.points.size() < 2) part.points.clear();
+            }
         } else if (shape == "circle") {
             part.shape = RigPart::Shape::Circle;
             if (p.contains("at")) r.Vec2(p["at"], part.from, where + ": at");

@@ -10,6 +10,7 @@
 //                 { "name": "spine", "parent": "root", "at": [0, 0], "angle": 90, "length": 0.26 } ],
 //     "parts":  [ { "bone": "spine", "shape": "stroke", "width": 0.1, "color": "shirt",
 //                   "outline": "ink", "outlineWidth": 0.02 },
+//                 { "bones": ["armF", "foreArmF"], "width": 0.05, "color": "ink" },
 //                 { "bone": "head", "shape": "circle", "radius": 0.11, "color": "ink" } ],
 //     "animations": { "scare": { "duration": 0.8,
 //                       "bones": { "armF": { "rotate": [[0, 200], [0.4, 170, "InOutSine"], [0.8, 200]],
@@ -57,6 +58,10 @@ struct RigPart {
     // Stroke ends in the bone's frame (default: the bone itself); a circle's centre is `from`.
     Vector2 from;
     Vector2 to;
+    // A stroke through more points in the bone's frame ("points"), or through a chain of bones
+    // ("bones": the first one's start, then each one's tip), drawn as one round-joined line.
+    std::vector<Vector2> points;
+    std::vector<int> chain;
     float width = 0.05f;
     float radius = 0.1f;
     RigColor color;

@@ -372,8 +372,20 @@ std::vector<RigShape> StickRig::LocalShapes() const {
     for (const auto& part : d->parts) {
         RigShape sh;
         sh.shape = part.shape;
-        sh.a = local(part.bone, part.from);
-        sh.b = part.shape == RigPart::Shape::Stroke ? local(part.bone, part.to) : sh.a;
+        if (!part.chain.empty()) {
+            sh.points.push_back(origin_[part.chain.front()]);
+            for (int b : part.chain)
+                sh.points.push_back(origin_[b] + Rotate({d->bones[b].length * d->scale, 0}, worldAngle_[b]));
+        } else {
+            for (Vector2 q : part.points) sh.points.push_back(local(part.bone, q));
+        }
+        if (!sh.points.empty()) {
+            sh.a = sh.points.front();
+            sh.b = sh.points.back();
+        } else {
+            sh.a = local(part.bone, part.from);
+            sh.b = part.shape == RigPart::Shape::Stroke ? local(part.bone, part.to) : sh.a;
+        }
         sh.width = part.width * d->scale;
         sh.radius = part.radius * d->scale;
         sh.color = Greyed(d->Resolve(part.color, skin_), animGrey_) * mul;
@@ -399,6 +411,7 @@ std::vector<RigShape> StickRig::Shapes() const {
     for (auto& sh : out) {
         sh.a = world(sh.a);
         sh.b = world(sh.b);
+        for (Vector2& p : sh.points) p = world(p);
         sh.width *= k;
         sh.radius *= k;
         sh.outlineWidth *= k;
@@ -410,7 +423,11 @@ std::vector<RigShape> StickRig::Shapes() const {
 void StickRig::Render(DrawContext& ctx) {
     // The context's model is the object's transform: local shapes go straight in.
     for (const RigShape& sh : LocalShapes()) {
-        if (sh.shape == RigPart::Shape::Stroke) {
+        if (sh.shape == RigPart::Shape::Stroke && !sh.points.empty()) {
+            if (sh.outlineWidth > 0)
+                ctx.StrokePolyline(sh.points, sh.width + 2 * sh.outlineWidth, sh.outline);
+            ctx.StrokePolyline(sh.points, sh.width, sh.color);
+        } else if (sh.shape == RigPart::Shape::Stroke) {
             if (sh.outlineWidth > 0) ctx.DrawLine(sh.a, sh.b, sh.width + 2 * sh.outlineWidth, sh.outline);
             ctx.DrawLine(sh.a, sh.b, sh.width, sh.color);
         } else {
@@ -426,7 +443,8 @@ bool StickRig::WorldBounds(Rect& out) const {
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const RigShape& sh : shapes) {
         float r = (sh.shape == RigPart::Shape::Stroke ? sh.width * 0.5f : sh.radius) + sh.outlineWidth;
-        for (Vector2 p : {sh.a, sh.b}) {
+        std::vector<Vector2> ends{sh.a, sh.b};
+        for (Vector2 p : sh.points.empty() ? ends : sh.points) {
             x0 = std::min(x0, p.x - r);
             y0 = std::min(y0, p.y - r);
             x1 = std::max(x1, p.x + r);

@@ -23,6 +23,8 @@ struct RigShape {
     // Stroke ends, or a circle's centre in a.
     Vector2 a;
     Vector2 b;
+    // A stroke through more than its two ends: every point, a and b included (else empty).
+    std::vector<Vector2> points;
     // World units: a stroke's full width, a circle's radius, the outline's width around either.
     float width = 0;
     float radius = 0;

@@ -295,4 +295,53 @@ TEST_F(StickRigTest, AFigureStillHiddenCanBeDressedAndPlaysOnceShown) {
     EXPECT_GT(ArmAngle(rig), 30);
 }
 
+TEST_F(StickRigTest, BadRigDataIsReportedWithItsPlace) {
+    const struct {
+        const char* json;
+        bool usable;
+        const char* error;
+    } cases[] = {
+        {R"({ "kind": "rig", "bones": [ { "name": "a", "parent": "b" }, { "name": "b" } ] })", true,
+         "bones[0] \"a\": the parent \"b\" must be a bone listed before it"},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "parts": [ { "bones": ["a", "z"], "color": "#000000" } ] })",
+         true, "parts[0]: no bone \"z\""},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "skins": { "s1": { "shirt": "#FF0000" } },
+             "parts": [ { "bone": "a", "color": "band" } ] })",
+         true, "colour role \"band\" is neither a rig colour nor in every skin"},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "animations": { "x": { "grey": [[0, 2]] } } })",
+         true, "animations: x: grey[0]: grey goes from 0 to 1"},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "animations": { "x": { "bones": { "q": { "rotate": [[0, 1]] } } } } })",
+         true, "animations: x: bones: q: no bone \"q\""},
+        {R"({ "kind": "rig", "bones": [] })", false, "bones: a rig needs bones"},
+        {R"({ "kind": "rig", "extends": "Nobody", "bones": [ { "name": "a" } ] })", false,
+         "extends: no usable rig \"Nobody\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::vector<std::string> errors;
+        EXPECT_EQ(AnimLibrary::AddFromText("T.Loop", c.json, &errors), c.usable);
+        std::string joined;
+        for (const auto& e : errors) joined += e + "\n";
+        EXPECT_THAT(joined, HasSubstr(c.error));
+    }
+}
+
+TEST_F(StickRigTest, RigsThatExtendEachOtherAreRefused) {
+    std::string saved = Paths::AssetsDir();
+    std::string dir = Paths::MakeTempDir("anim");
+    std::filesystem::create_directories(dir + "/anim");
+    std::ofstream(dir + "/anim/A.json")
+        << R"({ "kind": "rig", "extends": "B", "bones": [ { "name": "a" } ] })";
+    std::ofstream(dir + "/anim/B.json")
+        << R"({ "kind": "rig", "extends": "A", "bones": [ { "name": "b" } ] })";
+    Paths::SetAssetsDir(dir);
+    LogCapture log;
+    EXPECT_FALSE(AnimLibrary::Rig("A"));
+    EXPECT_THAT(log.text(), HasSubstr("the rig \"A\" extends itself"));
+    // B cannot stand on A either.
+    EXPECT_THAT(AnimLibrary::Check("B"), testing::Contains(HasSubstr("no usable rig \"A\"")));
+    Paths::SetAssetsDir(saved);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
