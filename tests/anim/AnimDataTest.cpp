@@ -121,10 +121,10 @@ TEST_F(AnimDataTest, TheDeadLieFlatAndGrey) {
     rig->SetAnimation(0, "die", false);
     rig->Advance(2.0f);
     ASSERT_TRUE(rig->IsComplete());
-    StickRig::BonePose spine;
-    ASSERT_TRUE(rig->LocalBone("spine", spine));
-    // Lying: the spine is horizontal.
-    EXPECT_NEAR(std::fabs(std::cos(spine.angle * Mathf::Deg2Rad)), 1.0f, 0.02f);
+    StickRig::BonePose torso;
+    ASSERT_TRUE(rig->LocalBone("torso", torso));
+    // Lying: the torso is horizontal.
+    EXPECT_NEAR(std::fabs(std::cos(torso.angle * Mathf::Deg2Rad)), 1.0f, 0.02f);
     // Grey: the shirt (the widest stroke) has lost nearly all its colour.
     RigShape shirt;
     for (const auto& s : rig->Shapes())
