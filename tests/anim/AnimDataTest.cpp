@@ -49,9 +49,11 @@ protected:
 
 TEST_F(AnimDataTest, EveryDataFileReadsCleanly) {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(Paths::Asset("anim"))) {
+    const std::filesystem::path root = Paths::Asset("anim");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
-        std::string name = entry.path().stem().string();
+        // Names are paths under assets/anim without ".json" ("ui/Panel").
+        std::string name = std::filesystem::relative(entry.path(), root).replace_extension().generic_string();
         SCOPED_TRACE(name);
         ++files;
         EXPECT_THAT(AnimLibrary::Check(name), testing::IsEmpty());
