@@ -11,6 +11,7 @@
 #include "engine/anim/AnimLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/StickRig.h"
+#include "engine/render/Font.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,6 +34,8 @@ protected:
     }
     void TearDown() override {
         AnimLibrary::Clear();
+        // The pose sheet's labels open fonts; closing them keeps leak checks about our own memory.
+        Fonts::Clear();
         RenderFixture::TearDown();
     }
     // The pixel under a world point for a camera at the origin framing `half` units up and down.
