@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "app/AppCommand.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -18,6 +20,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 
@@ -69,20 +72,25 @@ int Headless(const Options& opt, long long frames, const std::string& shot) {
 
 int Windowed(const Options& opt, long long frames, const std::string& shot) {
     Window::Settings ws;
-    if (auto size = opt.get("--size"); size && !size->empty() && !PlayLoop::ParseSize(size->c_str(), ws.width, ws.height)) {
+    if (auto size = opt.get("--size");
+        size && !size->empty() && !PlayLoop::ParseSize(size->c_str(), ws.width, ws.height)) {
         std::fprintf(stderr, "zipline: --size wants WxH (like 540x960), got %s\n", size->c_str());
         return 2;
     }
     ws.fullscreen = opt.has("--fullscreen");
     if (!Window::Open(ws)) {
-        std::fprintf(stderr, "zipline: no display to open a window on (try --headless, or run under xvfb-run)\n");
+        std::fprintf(stderr,
+                     "zipline: no display to open a window on (try --headless, or run under xvfb-run)\n");
         return 1;
     }
     RenderSystem::Install();
     RenderSystem::SetMode(RenderSystem::Mode::EveryFrame);
     RenderSystem::SetPresenter([](RenderTexture& frame) { Window::Present(frame); });
     Input::Install();
+    // Sound only where there is a player to hear it; a missing device leaves the channels virtual.
+    if (!AudioMixer::OpenDevice()) Log::Warning("AUDIO: no sound device; playing silently");
     if (!LoadStartScene(opt)) {
+        AudioMixer::CloseDevice();
         Window::Close();
         return 1;
     }
@@ -98,9 +106,16 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
                 if (RenderSystem::CaptureToFile(path, big ? 1080 : 0, big ? 1920 : 0))
                     Log::Info("RENDER: screenshot ", path);
             }
+            // Leaving the window (or minimising it) is what leaving the app is on a phone.
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::SendApplicationFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) World::SendApplicationFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) World::SendApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) World::SendApplicationPause(false);
+            }
             Input::HandleSdlEvent(e);
         });
-        if (!open) break;
+        if (!open || Application::quitRequested()) break;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -108,7 +123,8 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         // Pace to the target frame rate (vsync alone may not wait, as on a virtual display).
         int fps = Display::targetFrameRate();
         if (fps > 0) {
-            auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto next =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
     }
@@ -119,6 +135,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         else
             code = 1;
     }
+    AudioMixer::CloseDevice();
     Window::Close();
     return code;
 }
@@ -128,7 +145,8 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
 bool PlayLoop::ParseSize(const char* text, int& width, int& height) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return false;
     width = w;
     height = h;
     return true;
@@ -142,8 +160,8 @@ int PlayLoop::Run(const Options& opt) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         int code = Headless(opt, frames < 0 ? 180 : frames, shot);
-        std::printf("zipline: ran %lld frames, %.2f s of game time\n", static_cast<long long>(Time::frameCount()),
-                    Time::time());
+        std::printf("zipline: ran %lld frames, %.2f s of game time\n",
+                    static_cast<long long>(Time::frameCount()), Time::time());
         return code;
     }
     return Windowed(opt, frames, shot);

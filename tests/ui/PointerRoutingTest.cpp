@@ -44,6 +44,23 @@ TEST_F(PointerRoutingTest, TopmostElementTakesThePressAndBringToFrontChangesIt) 
     EXPECT_EQ(events, (Events{"A:Down", "A:Up", "A:Click"}));
 }
 
+TEST_F(PointerRoutingTest, ObjectsCanBeTappedWhereTheyShow) {
+    GameObject* button = Element("Next", nullptr, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {40, 20});
+    button->AddComponent<Image>();
+    Record(button);
+    Vector2 p;
+    ASSERT_TRUE(Input::ScreenPointOf(button, p));
+    EXPECT_NEAR(p.x, 200 - 10 - 20, 1e-3f);
+    EXPECT_NEAR(p.y, 10 + 10, 1e-3f);
+    Tap(p);
+    EXPECT_EQ(events, (Events{"Next:Down", "Next:Up", "Next:Click"}));
+    GameObject* world = GameObject::Create("Bomb");
+    world->transform()->setPosition({2, -1, 0});
+    ASSERT_TRUE(Input::ScreenPointOf(world, p));
+    EXPECT_NEAR(p.x, 140, 1e-3f);
+    EXPECT_NEAR(p.y, 80, 1e-3f);
+}
+
 TEST_F(PointerRoutingTest, EveryHandlerOfTheObjectGetsThePress) {
     GameObject* area = Box("PlayArea", {0, 0}, 200);
     Record(area, "rope");
@@ -78,7 +95,7 @@ TEST_F(PointerRoutingTest, PressFallsThroughToWorldObjectsByTheirColliders) {
     // Screen (150, 50) on a 200 px screen of 10 units: world (2.5, -2.5).
     EXPECT_NEAR(asked[0].x, 2.5f, 1e-4f);
     EXPECT_NEAR(asked[0].y, -2.5f, 1e-4f);
-    Input::SetWorldPicker(nullptr);
+    InstallPhysicsPicking();
 }
 
 TEST_F(PointerRoutingTest, ElementThatTakesPressesShieldsTheWorld) {
@@ -99,7 +116,7 @@ TEST_F(PointerRoutingTest, ElementThatTakesPressesShieldsTheWorld) {
     events.clear();
     Press(At({0, 0}));
     EXPECT_EQ(events, (Events{"World:Down"}));
-    Input::SetWorldPicker(nullptr);
+    InstallPhysicsPicking();
 }
 
 TEST_F(PointerRoutingTest, MovesAndTheReleaseFollowThePressedObject) {
