@@ -5,6 +5,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/WorldPicking.h"
 #include "ui/UiFixture.h"
 
 namespace zr::test {
