@@ -113,7 +113,7 @@ void Human::SetUp(Vector3 pos, bool startRight, bool endRight, bool challenge) {
     transform()->setLocalPosition(pos);
     Show();
     PlayLoop("scare");
-    if (ani) ani->setSortingOrder(50);
+    if (ani) ani->sortingOrder = 50;
     StopAllCoroutines();
     float s = HumanController::instance ? HumanController::instance->scaleValue.x : 0.18962f;
     transform()->setLocalScale({s, s, s});

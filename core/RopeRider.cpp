@@ -321,7 +321,7 @@ Coroutine RopeRider::Settle(float extraDrop, float idleSpeed, const char* animat
     if (idleSpeed >= 0) speedIdle = idleSpeed;
     if (extraDrop != 0) transform()->setLocalPosition({lp.x, lp.y - extraDrop, lp.z});
     PlayLoop(animation);
-    if (ani) ani->setSortingOrder(50);
+    if (ani) ani->sortingOrder = 50;
     if (teleport_) StopCoroutine(teleport_);
 }
 
