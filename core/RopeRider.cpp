@@ -323,6 +323,7 @@ Coroutine RopeRider::Settle(float extraDrop, float idleSpeed, const char* animat
     PlayLoop(animation);
     if (ani) ani->sortingOrder = 50;
     if (teleport_) StopCoroutine(teleport_);
+    AfterSettle();
 }
 
 }  // namespace zr

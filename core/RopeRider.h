@@ -119,6 +119,8 @@ protected:
     void StartSettle(float extraDrop, float idleSpeed, const char* animation);
     // Called after SetSkin sets the figure's skin (people "scare", the hero his idle).
     virtual void AfterSkin() = 0;
+    // Called when the settling step is done.
+    virtual void AfterSettle() {}
     Vector2 Position2D() const;
     void SetPosition2D(Vector2 p);
     // A fresh strolling pair around x0 (local), at height y.

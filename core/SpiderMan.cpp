@@ -11,6 +11,7 @@
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "core/RopeController.h"
+#include "engine/anim/StickRig.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -61,6 +62,7 @@ void SpiderMan::SetUp(bool right) {
     currentPos = 0;
     positions.reset();
     if (settle_) StopCoroutine(settle_);
+    HangFigure(false);
     if (startTrans) transform()->setPosition(startTrans->transform()->position());
     localScaleTmp = {kHeroScale, kHeroScale, kHeroScale};
     isRight = right;
@@ -122,7 +124,17 @@ Coroutine SpiderMan::WaitForFinish() {
 }
 
 void SpiderMan::Swap(RopePath path) {
+    if (isMoving || wasReach) return;
     RopeRider::Swap(std::move(path));
+    HangFigure(true);
+}
+
+void SpiderMan::HangFigure(bool hang) {
+    if (!ani || ani->gameObject() == gameObject()) return;
+    // The figure is a child under the hero's scale: the drop is in his local units.
+    float drop = hang ? -0.4f / kHeroScale : 0.0f;
+    Vector3 lp = ani->transform()->localPosition();
+    ani->transform()->setLocalPosition({lp.x, drop, lp.z});
 }
 
 void SpiderMan::ReachEndPos() {

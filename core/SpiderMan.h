@@ -58,8 +58,12 @@ protected:
     void UpdateIdle(float dt) override;
     void OnFellOffLevel() override;
     void AfterSkin() override { Idle(); }
+    void AfterSettle() override { HangFigure(false); }
 
 private:
+    // While he rides the rope line, his figure is drawn hanging from it by its hands, as the
+    // people's are (0.4 below his position); standing, it is drawn at his position.
+    void HangFigure(bool hang);
     Coroutine WaitForFinish();
     void ApplyFacing();
 };
