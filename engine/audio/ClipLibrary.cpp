@@ -1,0 +1,147 @@
+#include "engine/audio/ClipLibrary.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/audio/MusicComposer.h"
+#include "engine/audio/SoundEffects.h"
+#include "engine/audio/VoiceSounds.h"
+#include "engine/base/Log.h"
+
+namespace zr {
+
+namespace {
+struct LibraryState {
+    std::vector<AudioClipPtr> clips;
+    std::unordered_map<std::string, size_t> index;
+    bool built = false;
+    std::thread background;
+    ~LibraryState() { Join(); }
+    void Join() {
+        if (background.joinable()) background.join();
+    }
+};
+
+// Makes every clip of the list on up to `threads` threads (the caller's among them).
+void PrepareList(std::vector<AudioClipPtr> todo, int threads) {
+    // Longest first (the music pieces are added last), so one long piece does not finish alone.
+    std::reverse(todo.begin(), todo.end());
+    int n = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    n = std::min<int>(n, static_cast<int>(todo.size()));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) todo[i]->Prepare();
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < n; ++i) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+}
+
+std::vector<AudioClipPtr> Unmade(const LibraryState& s) {
+    std::vector<AudioClipPtr> todo;
+    for (const auto& c : s.clips)
+        if (!c->ready()) todo.push_back(c);
+    return todo;
+}
+
+LibraryState& State() {
+    static LibraryState s;
+    return s;
+}
+
+// The built-in recipes register themselves the first time the library is used.
+void EnsureBuilt() {
+    LibraryState& s = State();
+    if (s.built) return;
+    s.built = true;
+    SoundEffects::Register();
+    VoiceSounds::Register();
+    MusicComposer::Register();
+}
+}  // namespace
+
+void ClipLibrary::Add(const std::string& name, Recipe recipe, Finish finish) {
+    EnsureBuilt();
+    LibraryState& s = State();
+    auto generator = [recipe = std::move(recipe), finish, name]() {
+        Synth::Buffer b = recipe ? recipe() : Synth::Buffer{};
+        if (b.empty()) Log::Warning("AUDIO: recipe for ", name, " made no samples");
+        Synth::Finish(b, finish.peak, finish.fadeInMs, finish.fadeOutMs);
+        return b;
+    };
+    auto clip = std::make_shared<AudioClip>(name, AudioClip::Generator(std::move(generator)), Synth::kRate);
+    if (auto it = s.index.find(name); it != s.index.end()) {
+        s.clips[it->second] = std::move(clip);
+    } else {
+        s.index.emplace(name, s.clips.size());
+        s.clips.push_back(std::move(clip));
+    }
+}
+
+void ClipLibrary::Add(const std::string& name, Recipe recipe) {
+    Add(name, std::move(recipe), Finish{});
+}
+
+AudioClipPtr ClipLibrary::Find(const std::string& name) {
+    EnsureBuilt();
+    LibraryState& s = State();
+    auto it = s.index.find(name);
+    return it == s.index.end() ? nullptr : s.clips[it->second];
+}
+
+AudioClipPtr ClipLibrary::Get(const std::string& name) {
+    AudioClipPtr clip = Find(name);
+    if (!clip) Log::Error("AUDIO: no clip named \"", name, "\"");
+    return clip;
+}
+
+std::vector<std::string> ClipLibrary::Names() {
+    EnsureBuilt();
+    std::vector<std::string> out;
+    for (const auto& c : State().clips) out.push_back(c->name());
+    return out;
+}
+
+double ClipLibrary::PrepareAll(int threads) {
+    EnsureBuilt();
+    auto start = std::chrono::steady_clock::now();
+    PrepareList(Unmade(State()), threads);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ClipLibrary::PrepareAllInBackground() {
+    EnsureBuilt();
+    LibraryState& s = State();
+    if (s.background.joinable()) return;
+    // The list is taken here, on the caller's thread; the workers touch only the clips.
+    const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+    s.background = std::thread(PrepareList, Unmade(s), threads);
+}
+
+int ClipLibrary::ExportWav(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        Log::Error("AUDIO: cannot create ", dir, ": ", ec.message());
+        return 0;
+    }
+    PrepareAll();
+    int written = 0;
+    for (const auto& c : State().clips)
+        if (c->WriteWav((std::filesystem::path(dir) / (c->name() + ".wav")).string())) ++written;
+    return written;
+}
+
+void ClipLibrary::ResetForTests() {
+    LibraryState& s = State();
+    s.Join();
+    s.clips.clear();
+    s.index.clear();
+    s.built = false;
+}
+
+}  // namespace zr

@@ -1,0 +1,386 @@
+#include "engine/audio/MusicComposer.h"
+
+#include <string>
+
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/ScoreRenderer.h"
+
+// How a piece is written. Each piece has a major key, a tempo and two four-bar chord
+// progressions (A and B). The melody of A is a two-bar motif (a rhythm pattern and a mostly
+// stepwise line that lands on chord tones on the strong beats) followed by its sequence: the same
+// shape moved with the chords. The form is intro, A, A' (A with a closing last bar), B, A', and a
+// two-bar cadence to the tonic. Bass, accompaniment and drums follow fixed patterns per style.
+// Everything is in a major key with consonant chords, soft attacks and a little echo: light,
+// friendly music that sits behind the game.
+
+namespace zr {
+
+namespace {
+using B = Synth::Buffer;
+using Note = MusicComposer::Note;
+constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+
+enum class Lead { Marimba, Flute, Square };
+enum class Accomp { Pluck, Piano, Marimba };
+enum class Kit { Light, Brush, Full };
+
+struct Style {
+    int tonic;  // MIDI pitch of the melody's tonic
+    float bpm;
+    int a[4], b[4];  // chord per bar, as the scale degree of its root (0 = I)
+    Lead lead;
+    Accomp accomp;
+    Kit kit;
+    uint32_t seed;
+    int rhythmA, rhythmB;
+};
+
+const Style kStyles[MusicComposer::kPieces] = {
+    {72, 104, {0, 4, 5, 3}, {5, 3, 0, 4}, Lead::Marimba, Accomp::Pluck, Kit::Light, 4101, 0, 2},
+    {79, 90, {0, 5, 1, 4}, {3, 4, 2, 5}, Lead::Flute, Accomp::Piano, Kit::Brush, 4202, 1, 3},
+    {77, 120, {0, 3, 5, 4}, {1, 4, 0, 4}, Lead::Square, Accomp::Marimba, Kit::Full, 4303, 3, 0},
+};
+
+// Two-bar melody rhythms: (onset, length) in eighth notes.
+struct Slot {
+    int at, len;
+};
+const std::vector<Slot> kRhythms[4] = {
+    {{0, 2}, {2, 1}, {3, 1}, {4, 2}, {6, 2}, {8, 3}, {11, 1}, {12, 4}},
+    {{0, 1}, {1, 1}, {2, 2}, {4, 1}, {5, 1}, {6, 2}, {8, 2}, {10, 2}, {12, 4}},
+    {{0, 3}, {3, 1}, {4, 2}, {6, 2}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 4}},
+    {{0, 2}, {2, 2}, {4, 3}, {7, 1}, {8, 2}, {10, 1}, {11, 1}, {12, 3}, {15, 1}},
+};
+
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int Mod7(int d) {
+    return ((d % 7) + 7) % 7;
+}
+// MIDI pitch of scale degree d (0 = the tonic, 7 = an octave up, negative below).
+int Pitch(int tonic, int d) {
+    return tonic + kMajor[Mod7(d)] + 12 * FloorDiv(d, 7);
+}
+bool InChord(int d, int root) {
+    int r = Mod7(d - root);
+    return r == 0 || r == 2 || r == 4;
+}
+// The chord tone nearest to d (ties go down, which keeps lines from creeping upward).
+int SnapToChord(int d, int root) {
+    for (int k = 0; k < 4; ++k) {
+        if (InChord(d - k, root)) return d - k;
+        if (InChord(d + k, root)) return d + k;
+    }
+    return d;
+}
+int Reflect(int d, int lo, int hi) {
+    if (d < lo) return lo + (lo - d);
+    if (d > hi) return hi - (d - hi);
+    return d;
+}
+
+// The degree nearest to `from` that is endDeg in some octave and a tone of the chord on `root`;
+// the nearest chord tone when endDeg is not in that chord.
+int NearestOnDegree(int from, int endDeg, int root, int lo, int hi) {
+    for (int k = 0; k < 8; ++k)
+        for (int c : {from - k, from + k})
+            if (Mod7(c - endDeg) == 0 && c >= lo - 1 && c <= hi + 1 && InChord(c, root)) return c;
+    return SnapToChord(from, root);
+}
+
+struct MelodyNote {
+    int slot, len, deg;  // eighths from the phrase start; scale degree
+};
+
+// The four-bar phrase over `chords`: the motif in bars 1-2, its sequence in bars 3-4, and a long
+// last note that lands on `endDeg` when it is a chord tone there (the tonic for cadences).
+std::vector<MelodyNote> Phrase(const int chords[4], int rhythm, int startDeg, int endDeg, Synth::Noise& n) {
+    const int lo = -3, hi = 7;
+    std::vector<MelodyNote> out;
+    int prev = SnapToChord(startDeg, chords[0]);
+    int dir = 1;
+    for (size_t k = 0; k < kRhythms[rhythm].size(); ++k) {
+        const Slot& s = kRhythms[rhythm][k];
+        int root = chords[s.at / 8];
+        int d = prev;
+        if (k > 0) {
+            float r = n.Range(0.0f, 1.0f);
+            if (n.Range(0.0f, 1.0f) < 0.3f) dir = -dir;
+            int step = r < 0.6f ? 1 : (r < 0.88f ? 2 : 3);
+            d = Reflect(prev + dir * step, lo, hi);
+            if (d == lo || d == hi) dir = -dir;
+        }
+        // Beats 1 and 3 of each bar carry chord tones; the others may pass between them.
+        if (s.at % 4 == 0) d = SnapToChord(d, root);
+        out.push_back({s.at, s.len, d});
+        prev = d;
+    }
+    // The sequence: the motif moved by the distance between the chords' roots.
+    int shift = chords[2] - chords[0];
+    while (shift > 3) shift -= 7;
+    while (shift < -3) shift += 7;
+    const size_t motif = out.size();
+    for (size_t k = 0; k < motif; ++k) {
+        const MelodyNote m = out[k];
+        if (m.slot >= 12) break;
+        int root = chords[2 + (m.slot / 8)];
+        int d = Reflect(m.deg + shift, lo, hi);
+        if (m.slot % 4 == 0) d = SnapToChord(d, root);
+        out.push_back({16 + m.slot, m.len, d});
+        prev = d;
+    }
+    // The cadence note: half a bar long, on the last bar's third beat.
+    int target = NearestOnDegree(prev, endDeg, chords[3], lo, hi);
+    // Drop anything that would overlap the cadence note.
+    std::erase_if(out, [](const MelodyNote& m) { return m.slot >= 28; });
+    for (auto& m : out) m.len = std::min(m.len, 28 - m.slot);
+    out.push_back({28, 4, target});
+    return out;
+}
+
+// Semitones from a chord's root to its third (4 major, 3 minor) in the major scale.
+int Third(int root) {
+    return (kMajor[Mod7(root + 2)] - kMajor[Mod7(root)] + 12) % 12;
+}
+
+// The chord of each bar of the whole piece.
+struct Form {
+    std::vector<int> chords;
+    int bars = 0;
+};
+// Intro (two bars of A's chords), A, A' (A closing on the tonic chord), B, A', cadence V-I.
+Form MakeForm(const Style& st) {
+    Form f;
+    auto add = [&](const int* c, int n) { f.chords.insert(f.chords.end(), c, c + n); };
+    const int closing[4] = {st.a[0], st.a[1], st.a[2], 0};
+    const int cadence[2] = {4, 0};
+    add(st.a, 2);
+    add(st.a, 4);
+    add(closing, 4);
+    add(st.b, 4);
+    add(closing, 4);
+    add(cadence, 2);
+    f.bars = static_cast<int>(f.chords.size());
+    return f;
+}
+
+std::vector<Note> Compose(const Style& st) {
+    Synth::Noise n(st.seed);
+    std::vector<Note> notes;
+    auto place = [&](const std::vector<MelodyNote>& phrase, int bar) {
+        for (const auto& m : phrase)
+            notes.push_back({bar * 4.0f + m.slot * 0.5f, m.len * 0.5f, Pitch(st.tonic, m.deg),
+                             (m.slot % 4 == 0 ? 0.95f : 0.8f) * n.Range(0.9f, 1.0f)});
+    };
+    std::vector<MelodyNote> a = Phrase(st.a, st.rhythmA, 2, 4, n);
+    // A' is A again, its last note moved to the tonic over the tonic chord.
+    std::vector<MelodyNote> closing = a;
+    if (closing.size() >= 2)
+        closing.back().deg = NearestOnDegree(closing[closing.size() - 2].deg, 0, 0, -3, 7);
+    std::vector<MelodyNote> b = Phrase(st.b, st.rhythmB, 4, 4, n);
+    place(a, 2);
+    place(closing, 6);
+    place(b, 10);
+    place(closing, 14);
+    // The cadence: down the dominant seventh chord, then the tonic, held.
+    const int down[4] = {4, 3, 1, -1};
+    for (int k = 0; k < 4; ++k) notes.push_back({18 * 4.0f + k, 1.0f, Pitch(st.tonic, down[k]), 0.8f});
+    notes.push_back({19 * 4.0f, 4.0f, Pitch(st.tonic, 0), 0.9f});
+    return notes;
+}
+
+using I = ScoreRenderer::Instrument;
+using Event = ScoreRenderer::Event;
+// The melodic parts go through the echo; bass and drums stay dry.
+enum Bus { kMelody = 0, kAccomp = 0, kLow = 1 };
+
+// Collects a piece's notes, giving each its own noise seed.
+struct Score {
+    std::vector<Event> events;
+    uint32_t seed;
+    void Add(I instrument, int bus, float at, float len, float hz, float vel, float extra = 0) {
+        events.push_back({instrument, bus, std::max(0.0f, at), len, hz, vel, extra, seed++});
+    }
+};
+
+float Hz(int midi) {
+    return Synth::Midi(static_cast<float>(midi));
+}
+
+B RenderPiece(const Style& st) {
+    const Form form = MakeForm(st);
+    const float beat = 60.0f / st.bpm;
+    Score score{{}, st.seed * 7919u};
+    Synth::Noise n(st.seed ^ 0xA5A5u);
+    auto humanize = [&](float t) { return t + n.Range(-0.006f, 0.006f); };
+
+    for (const Note& note : Compose(st)) {
+        float at = humanize(note.beat * beat), len = note.len * beat;
+        switch (st.lead) {
+            case Lead::Marimba:
+                score.Add(I::Marimba, kMelody, at, len, Hz(note.midi), 0.55f * note.vel, len + 0.4f);
+                break;
+            case Lead::Flute:
+                score.Add(I::Flute, kMelody, at, len * 0.95f, Hz(note.midi), 0.4f * note.vel);
+                break;
+            case Lead::Square:
+                score.Add(I::Square, kMelody, at, len * 0.85f, Hz(note.midi), 0.3f * note.vel);
+                break;
+        }
+    }
+
+    const int accompBase = st.tonic - 12;
+    const int bassBase = st.tonic - 24;
+    const I accompInstrument =
+        st.accomp == Accomp::Piano ? I::Piano : (st.accomp == Accomp::Marimba ? I::Marimba : I::Pluck);
+    for (int bar = 0; bar < form.bars; ++bar) {
+        const int root = form.chords[static_cast<size_t>(bar)];
+        const bool last = bar == form.bars - 1;
+        const float t0 = bar * 4 * beat;
+        int r = accompBase + kMajor[Mod7(root)];
+        if (r > accompBase + 7) r -= 12;
+        const int third = Third(root);
+        const int tones[4] = {r, r + 7, r + 12, r + 12 + third};
+        // Accompaniment: the last bar is the final chord, rolled.
+        if (last) {
+            for (int k = 0; k < 4; ++k)
+                score.Add(accompInstrument, kAccomp, t0 + k * 0.04f, 3.5f * beat, Hz(tones[k]),
+                          st.accomp == Accomp::Piano ? 0.18f : 0.24f);
+        } else if (st.accomp == Accomp::Piano) {
+            // A gently syncopated comp: on the one, and on the "and" of two.
+            for (int v : {r + 12, r + 12 + third, r + 19}) {
+                score.Add(I::Piano, kAccomp, humanize(t0), 1.4f * beat, Hz(v), 0.13f);
+                score.Add(I::Piano, kAccomp, humanize(t0 + 1.5f * beat), 2.3f * beat, Hz(v), 0.1f);
+            }
+        } else {
+            const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 1};
+            for (int k = 0; k < 8; ++k) {
+                // The accompaniment sits a little under the melody (0.8 of its level).
+                float vel = (k % 2 == 0 ? 0.24f : 0.18f) * (st.accomp == Accomp::Marimba ? 0.8f : 1.0f);
+                score.Add(accompInstrument, kAccomp, humanize(t0 + k * 0.5f * beat), 0.5f * beat,
+                          Hz(tones[pattern[k]]), vel, 2 * beat);
+            }
+        }
+        // Bass: root and fifth, with a step towards the next bar's root in the busier styles.
+        int br = bassBase + kMajor[Mod7(root)];
+        if (br > bassBase + 7) br -= 12;
+        if (last) {
+            score.Add(I::Bass, kLow, t0, 3.5f * beat, Hz(br), 0.5f);
+        } else if (st.kit == Kit::Brush) {
+            score.Add(I::Bass, kLow, t0, 1.9f * beat, Hz(br), 0.45f);
+            score.Add(I::Bass, kLow, t0 + 2 * beat, 1.9f * beat, Hz(br + 7), 0.4f);
+        } else {
+            int next = bassBase + kMajor[Mod7(form.chords[static_cast<size_t>(bar + 1)])];
+            if (next > bassBase + 7) next -= 12;
+            score.Add(I::Bass, kLow, t0, 1.4f * beat, Hz(br), 0.45f);
+            score.Add(I::Bass, kLow, t0 + 1.5f * beat, 0.45f * beat, Hz(br), 0.35f);
+            score.Add(I::Bass, kLow, t0 + 2 * beat, 0.9f * beat, Hz(br + 7), 0.4f);
+            score.Add(I::Bass, kLow, t0 + 3 * beat, 0.45f * beat, Hz(br), 0.35f);
+            score.Add(I::Bass, kLow, t0 + 3.5f * beat, 0.45f * beat, Hz(next + (next > br ? -1 : 1)), 0.3f);
+        }
+        // Drums: the intro keeps to the shaker or hats; the last bar is one soft hit.
+        if (last) {
+            score.Add(I::Kick, kLow, t0, 0, 0, 0.5f);
+            score.Add(I::Hat, kLow, t0, 0, 0, 0.12f, 0.25f);
+            continue;
+        }
+        for (int e = 0; e < 8; ++e) {
+            float at = humanize(t0 + e * 0.5f * beat);
+            if (st.kit == Kit::Brush)
+                score.Add(I::Hat, kLow, at, 0, 0, e % 2 ? 0.05f : 0.07f, 0.03f);
+            else if (st.kit == Kit::Light)
+                score.Add(I::Shaker, kLow, at, 0, 0, e % 2 ? 0.1f : 0.06f);
+            else
+                score.Add(I::Hat, kLow, at, 0, 0, e % 2 ? 0.08f : 0.05f, e == 7 ? 0.08f : 0.02f);
+        }
+        if (bar < 2) continue;
+        if (st.kit == Kit::Brush) {
+            score.Add(I::Kick, kLow, t0, 0, 0, 0.35f);
+            score.Add(I::Kick, kLow, t0 + 2.5f * beat, 0, 0, 0.25f);
+            score.Add(I::Brush, kLow, t0 + beat, 0, 0, 0.08f);
+            score.Add(I::Brush, kLow, t0 + 3 * beat, 0, 0, 0.08f);
+        } else if (st.kit == Kit::Light) {
+            score.Add(I::Kick, kLow, t0, 0, 0, 0.45f);
+            score.Add(I::Kick, kLow, t0 + 2 * beat, 0, 0, 0.4f);
+            score.Add(I::Clap, kLow, t0 + beat, 0, 1500, 0.12f);
+            score.Add(I::Clap, kLow, t0 + 3 * beat, 0, 1500, 0.12f);
+        } else {
+            score.Add(I::Kick, kLow, t0, 0, 0, 0.5f);
+            score.Add(I::Kick, kLow, t0 + 1.5f * beat, 0, 0, 0.35f);
+            score.Add(I::Kick, kLow, t0 + 2 * beat, 0, 0, 0.45f);
+            score.Add(I::Snare, kLow, t0 + beat, 0, 0, 0.18f);
+            score.Add(I::Snare, kLow, t0 + 3 * beat, 0, 0, 0.18f);
+        }
+    }
+
+    // One buffer: the melodic parts, then a dotted-eighth echo over them (it gives them room),
+    // then the dry bass and drums on top. Fresh memory is slow to touch, so there is no second.
+    B mix = Synth::Make(form.bars * 4 * beat + 2.0f);
+    ScoreRenderer::Render(score.events, kMelody, mix);
+    Synth::Echo echo(0.75f * beat, 0.3f, 0.22f);
+    for (float& x : mix) x = echo.Process(x);
+    ScoreRenderer::Render(score.events, kLow, mix);
+    return mix;
+}
+}  // namespace
+
+std::vector<Note> MusicComposer::Melody(int piece) {
+    return Compose(kStyles[std::clamp(piece, 0, kPieces - 1)]);
+}
+
+Synth::Buffer MusicComposer::Render(int piece) {
+    return RenderPiece(kStyles[std::clamp(piece, 0, kPieces - 1)]);
+}
+
+Synth::Buffer MusicComposer::RenderDance() {
+    // 124 bpm, four bars of vi-IV-I-V in C: four-on-the-floor, claps, off-beat hats, a bouncing
+    // octave bass and chord stabs. Notes that ring past the end are folded back onto the start,
+    // so the loop joins without a gap.
+    const float beat = 60.0f / 124.0f;
+    const float loop = 16 * beat;
+    Score score{{}, 4404};
+    const int chords[4] = {5, 3, 0, 4};
+    for (int bar = 0; bar < 4; ++bar) {
+        const float t0 = bar * 4 * beat;
+        const int root = chords[bar];
+        int br = 36 + kMajor[root];
+        if (br > 43) br -= 12;
+        for (int q = 0; q < 4; ++q) {
+            score.Add(I::Kick, 0, t0 + q * beat, 0, 0, 0.6f);
+            score.Add(I::Hat, 0, t0 + (q + 0.5f) * beat, 0, 0, 0.12f, 0.05f);
+            score.Add(I::Hat, 0, t0 + (q + 0.25f) * beat, 0, 0, 0.04f, 0.015f);
+            score.Add(I::Hat, 0, t0 + (q + 0.75f) * beat, 0, 0, 0.04f, 0.015f);
+        }
+        score.Add(I::Clap, 0, t0 + beat, 0, 1600, 0.3f);
+        score.Add(I::Clap, 0, t0 + 3 * beat, 0, 1600, 0.3f);
+        for (int e = 0; e < 8; ++e)
+            score.Add(I::Bass, 0, t0 + e * 0.5f * beat, 0.4f * beat, Hz(br + (e % 2 ? 12 : 0)), 0.4f);
+        int r = 60 + kMajor[root];
+        if (r > 67) r -= 12;
+        const int third = Third(root);
+        for (float at : {1.5f, 3.5f})
+            for (int v : {r, r + third, r + 7})
+                score.Add(I::Square, 0, t0 + at * beat, 0.35f * beat, Hz(v + 12), 0.12f);
+        // A little riff on the pluck, answering the stabs.
+        const int riff[4] = {r + 12, r + 7 + 12, r + 12 + third, r + 7};
+        for (int k = 0; k < 4; ++k)
+            score.Add(I::Pluck, 0, t0 + (2.0f + k * 0.25f) * beat, 0, Hz(riff[k] + 12), 0.2f);
+    }
+    B bus = Synth::Make(loop + 1.0f);
+    ScoreRenderer::Render(score.events, 0, bus);
+    const size_t len = static_cast<size_t>(Synth::Samples(loop));
+    for (size_t i = len; i < bus.size(); ++i) bus[i - len] += bus[i];
+    bus.resize(len);
+    return bus;
+}
+
+void MusicComposer::Register() {
+    for (int i = 0; i < kPieces; ++i)
+        ClipLibrary::Add(
+            "bg_" + std::to_string(i), [i] { return Render(i); }, ClipLibrary::Finish{0.6f, 5.0f, 400.0f});
+    // A loop: the shortest fades, so its seam stays inaudible.
+    ClipLibrary::Add("dance", RenderDance, ClipLibrary::Finish{0.6f, 1.0f, 2.0f});
+}
+
+}  // namespace zr
