@@ -3,6 +3,7 @@
 #include "core/HumanController.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,11 +13,13 @@
 #include "flow/GameUI.h"
 #include "objects/ObjectPooler.h"
 #include "objects/RemovableObject.h"
+#include "services/SoundManager.h"
 
 namespace zr {
 
 void GameplayController::Awake() {
     if (!instance) instance = this;
+    if (!ambulanceSFX) ambulanceSFX = ClipLibrary::Find("ambulanceSFX");
 }
 
 void GameplayController::OnDestroy() {
@@ -28,6 +31,7 @@ void GameplayController::visit(FieldVisitor& v) {
     v.field("startPos", startPos);
     v.field("endPos", endPos);
     v.field("houseHolder", houseHolder);
+    v.field("ambulanceSFX", ambulanceSFX);
     v.field("postTransform", postTransform);
     v.field("boardTransform", boardTransform);
     v.field("endAni", endAni);
@@ -83,7 +87,7 @@ void GameplayController::SetUp(GameObject* levelStart, GameObject* levelEnd, int
     if (humanController) humanController->OnCreate(totalMan, isStartRight, isEndRight, isChallenge);
     // About 40 % of set-ups sound the siren.
     float r = Random::value();
-    if (r > 0.6f) Log::Debug("LEVEL: siren");
+    if (r > 0.6f && SoundManager::Instance) SoundManager::Instance->PlaySFX(ambulanceSFX, 0.5f);
     Vector3 mirror{isEndRight ? 1.0f : -1.0f, 1, 1};
     if (endPos) endPos->transform()->setLocalScale(mirror);
     if (boardTransform) boardTransform->transform()->setLocalScale(mirror);

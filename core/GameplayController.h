@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Delegate.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
@@ -33,6 +34,7 @@ public:
     Ref<GameObject> endPos;    // the rescue point; its first child marks where teleported people stand
     std::vector<Ref<GameObject>> houseHolder;
     Ref<GameObject> currentHouse;
+    AudioClipPtr ambulanceSFX;
     Ref<GameObject> postTransform;
     Ref<GameObject> boardTransform;
     Ref<GameObject> endAni;  // the rescue point's animated object (bool "Trigger")
