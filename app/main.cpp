@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/AppCommand.h"
+#include "app/PlayLoop.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/HttpClient.h"
@@ -23,20 +24,18 @@ namespace {
 void PrintHelp() {
     std::printf(
         "Zipline Rescue\n"
-        "usage: zipline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--remote-config FILE|URL]\n");
+        "usage: zipline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--remote-config FILE|URL]\n"
+        "               [--size WxH] [--screenshot FILE] [--scene NAME] [--fullscreen]\n"
+        "  --headless               no window or sound device; virtual 60 fps clock\n"
+        "  --frames N               run N frames and exit\n"
+        "  --screenshot FILE        after the frames, write a PNG of the picture (software renderer)\n"
+        "  --size WxH               picture size in pixels (window size in points)\n"
+        "  --scene NAME             start in assets/scenes/NAME.json\n"
+        "  in the window: F11 fullscreen, F12 screenshot into the data folder\n");
     for (const auto& c : AppCommands::All()) std::printf("  %-24s %s\n", c.flag.c_str(), c.help.c_str());
 }
 
-int Play(const Options& opt) {
-    // The window and the screens arrive with the presentation layer; until then the frame loop
-    // runs headless on the virtual clock for the requested number of frames.
-    long long frames = opt.getInt("--frames", 180);
-    std::printf("zipline: no window yet; running %lld headless frames at 60 fps\n", frames);
-    FrameLoop::RunFrames(static_cast<int>(frames));
-    std::printf("zipline: ran %lld frames, %.2f s of game time\n", static_cast<long long>(Time::frameCount()),
-                Time::time());
-    return 0;
-}
+int Play(const Options& opt) { return PlayLoop::Run(opt); }
 
 }  // namespace
 

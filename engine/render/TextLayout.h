@@ -1,0 +1,71 @@
+#pragma once
+// Lays out and draws text in pixels: the rich-text tags the game writes (<color=#RRGGBB> or
+// #RRGGBBAA, <size=N>, <b>, <i>, their closing tags, <br>), line breaks, and word wrapping to a
+// width. The result is one texture per text, redrawn only when the text or its style changes.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+namespace zr {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
+                        LowerCenter, LowerRight };
+
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr const char* const names[] = {"UpperLeft",   "UpperCenter", "UpperRight",
+                                                  "MiddleLeft",  "MiddleCenter", "MiddleRight",
+                                                  "LowerLeft",   "LowerCenter", "LowerRight"};
+    static constexpr int count = 9;
+};
+
+// 0 left, 0.5 centre, 1 right; and 0 top, 0.5 middle, 1 bottom.
+float AnchorX(TextAnchor a);
+float AnchorY(TextAnchor a);
+
+struct TextStyle {
+    float pixelSize = 24;       // em size of untagged text, in pixels
+    FontStyle font = FontStyle::Regular;
+    Color color = Color::white();  // colour of untagged text (alpha is applied when drawing)
+    TextAnchor alignment = TextAnchor::UpperLeft;  // only the horizontal part aligns lines
+    float wrapWidth = 0;        // pixels; 0 = no wrapping
+    float lineSpacing = 1.0f;   // multiple of the natural line height
+    bool richText = true;
+    // Size tags are in the same units as the text's font size; this turns them into pixels.
+    float tagScale = 1.0f;
+    bool operator==(const TextStyle&) const = default;
+};
+
+struct TextRun {
+    std::string text;
+    Color color;
+    int pixelSize;
+    FontStyle font;
+    float x = 0, width = 0;  // within the line, pixels
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    float width = 0, ascent = 0, descent = 0, height = 0;
+    float y = 0;  // top of the line from the top of the text, pixels
+};
+
+struct TextBlock {
+    std::vector<TextLine> lines;
+    float width = 0, height = 0;  // pixels
+    TexturePtr texture;           // null when nothing is drawn (empty text or no font)
+};
+
+class TextLayout {
+public:
+    // Lays the text out (and draws it unless measureOnly).
+    static TextBlock Build(const std::string& text, const TextStyle& style, bool measureOnly = false);
+    // Removes the tags, leaving the text a reader sees.
+    static std::string StripTags(const std::string& text);
+};
+
+}  // namespace zr

@@ -1,0 +1,49 @@
+#include "engine/render/TextMesh.h"
+
+#include <cmath>
+
+#include "engine/render/DrawContext.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace zr {
+
+ZR_REGISTER_COMPONENT(TextMesh);
+
+void TextMesh::visit(FieldVisitor& v) {
+    Renderer::visit(v);
+    v.field("text", text);
+    v.field("fontSize", fontSize);
+    v.field("fontStyle", fontStyle);
+    v.field("anchor", anchor);
+    v.field("color", color);
+    v.field("richText", richText);
+    v.field("lineSpacing", lineSpacing);
+}
+
+void TextMesh::Render(DrawContext& ctx) {
+    if (text.empty() || color.a <= 0 || !(fontSize > 0)) return;
+    float ppl = ctx.pixelsPerLocalUnit();
+    TextStyle style;
+    style.pixelSize = std::round(fontSize * ppl);
+    style.font = fontStyle;
+    style.color = {color.r, color.g, color.b, 1};
+    style.alignment = anchor;
+    style.lineSpacing = lineSpacing;
+    style.richText = richText;
+    style.tagScale = ppl;
+    if (style.pixelSize < 1) return;
+    // Laid out again only when the text or how it looks changes.
+    if (!block_.texture || text != lastText_ || !(style == lastStyle_)) {
+        block_ = TextLayout::Build(text, style);
+        lastText_ = text;
+        lastStyle_ = style;
+    }
+    if (!block_.texture) return;
+    Vector2 perTexel{1.0f / ppl, 1.0f / ppl};
+    size_ = {block_.width / ppl, block_.height / ppl};
+    Vector2 topLeft{-AnchorX(anchor) * size_.x, AnchorY(anchor) * size_.y};
+    ctx.DrawTexture(*block_.texture, topLeft, perTexel, {1, 1, 1, color.a}, true);
+}
+
+}  // namespace zr

@@ -1,0 +1,204 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/DrawContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace zr {
+
+ZR_REGISTER_COMPONENT(Canvas);
+
+namespace {
+
+struct Drawn {
+    Graphic* graphic;
+    float alpha;
+    bool blocks;
+};
+
+// Depth-first, parents before children, stopping at nested canvases that sort on their own.
+void Collect(const GameObject* go, const Canvas* self, float alpha, bool blocks, std::vector<Drawn>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* c = go->GetComponent<Canvas>(); c && c != self && c->isSortingRoot()) return;
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha *= Mathf::Clamp01(g->alpha);
+        blocks = blocks && g->blocksRaycasts;
+    }
+    for (const auto& comp : go->components())
+        if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled() && !gr->pendingDestroy())
+            out.push_back({gr, alpha, blocks});
+    for (const auto& ch : go->children()) Collect(ch.get(), self, alpha, blocks, out);
+}
+
+void LayOut(GameObject* go) {
+    if (!go->activeInHierarchy()) return;
+    if (auto* group = go->GetComponent<LayoutGroup>(); group && group->enabled()) group->SetLayout();
+    for (const auto& ch : go->children()) {
+        if (!ch->activeInHierarchy()) continue;
+        if (auto* rt = ch->GetComponent<RectTransform>()) rt->Sync();
+        LayOut(ch.get());
+    }
+}
+
+}  // namespace
+
+Canvas::Canvas() { sortingLayerName = "UI"; }
+
+void Canvas::visit(FieldVisitor& v) {
+    Renderer::visit(v);
+    v.field("renderMode", renderMode);
+    v.field("worldCamera", worldCamera);
+    v.field("planeDistance", planeDistance);
+    v.field("overrideSorting", overrideSorting);
+    v.field("scaleMode", scaleMode);
+    v.field("referenceResolution", referenceResolution);
+    v.field("matchWidthOrHeight", matchWidthOrHeight);
+    v.field("constantScale", constantScale);
+    v.field("referencePixelsPerUnit", referencePixelsPerUnit);
+}
+
+void Canvas::Awake() {
+    // Canvases lay out every frame after the game has moved things (LateUpdate, tweens), and
+    // again before a picture of another size or a hit test; the hooks go in once.
+    static const bool hooked [[maybe_unused]] =
+        (RenderSystem::AddPreRender([] { Canvas::UpdateAll(); }),
+         FrameLoop::AddHook(FrameLoop::Stage::PostUpdate, [] { Canvas::UpdateAll(); }), true);
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    if (isRootCanvas()) layout();
+}
+
+bool Canvas::isSortingRoot() const {
+    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    return overrideSorting || !p || !p->GetComponentInParent<Canvas>();
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (GameObject* p = gameObject()->parent(); p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+Camera* Canvas::camera() const {
+    if (Camera* c = worldCamera.get()) return c;
+    return Camera::main();
+}
+
+float Canvas::scaleFactor() const {
+    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    if (Canvas* parent = p ? p->GetComponentInParent<Canvas>() : nullptr) return parent->scaleFactor();
+    if (renderMode == CanvasRenderMode::WorldSpace) return 1.0f;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScale > 0 ? constantScale : 1.0f;
+    float rw = std::max(1.0f, referenceResolution.x), rh = std::max(1.0f, referenceResolution.y);
+    float lw = std::log2(static_cast<float>(Screen::width()) / rw);
+    float lh = std::log2(static_cast<float>(Screen::height()) / rh);
+    return std::exp2(Mathf::LerpUnclamped(lw, lh, Mathf::Clamp01(matchWidthOrHeight)));
+}
+
+bool Canvas::isRootCanvas() const {
+    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+    return !p || !p->GetComponentInParent<Canvas>();
+}
+
+Vector2 Canvas::canvasSize() const {
+    if (renderMode == CanvasRenderMode::WorldSpace || !isRootCanvas()) {
+        auto* rt = GetComponent<RectTransform>();
+        return rt ? rt->size() : Vector2{};
+    }
+    float s = scaleFactor();
+    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+void Canvas::layout() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera) {
+        Camera* cam = camera();
+        if (cam) {
+            // One canvas unit is scaleFactor screen pixels; the camera turns pixels into world units.
+            float worldPerUnit = scaleFactor() / cam->pixelsPerUnit();
+            Vector3 cp = cam->transform()->position();
+            Transform* t = transform();
+            t->setPosition({cp.x, cp.y, cp.z + planeDistance});
+            t->setRotation(Quaternion::identity());
+            Vector3 parentScale = t->parent() ? t->parent()->lossyScale() : Vector3{1, 1, 1};
+            t->setLocalScale({worldPerUnit / parentScale.x, worldPerUnit / parentScale.y, 1});
+        }
+        Vector2 size = canvasSize();
+        rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = {0.5f, 0.5f};
+        rt->sizeDelta_ = size;
+    }
+    LayOut(gameObject());
+}
+
+void Canvas::UpdateAll() {
+    for (Canvas* c : World::FindObjectsOfType<Canvas>())
+        if (c->enabled() && c->isRootCanvas()) c->layout();
+}
+
+std::vector<Graphic*> Canvas::GraphicsInOrder() const {
+    std::vector<Drawn> drawn;
+    Collect(gameObject(), this, 1.0f, true, drawn);
+    std::vector<Graphic*> out;
+    out.reserve(drawn.size());
+    for (auto& d : drawn) out.push_back(d.graphic);
+    return out;
+}
+
+void Canvas::Render(DrawContext& ctx) {
+    std::vector<Drawn> drawn;
+    Collect(gameObject(), this, 1.0f, true, drawn);
+    for (auto& d : drawn) {
+        if (d.alpha <= 0) continue;
+        ctx.SetModel(d.graphic->transform()->localToWorldMatrix());
+        d.graphic->DrawGraphic(ctx, d.alpha);
+    }
+}
+
+Graphic* Canvas::RaycastTop(Vector2 screen) {
+    struct Entry {
+        Canvas* canvas;
+        int layer, order, seq;
+        float z;
+    };
+    std::vector<Entry> canvases;
+    int seq = 0;
+    World::ForEachObject([&](GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        auto* c = go->GetComponent<Canvas>();
+        if (c && c->enabled() && c->isSortingRoot())
+            canvases.push_back({c, c->sortingLayerIndex(), c->sortingOrder, seq, go->transform()->position().z});
+        ++seq;
+    });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* c = it->canvas;
+        Camera* cam = c->rootCanvas()->camera();
+        if (!cam) continue;
+        Vector2 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy();
+        std::vector<Drawn> drawn;
+        Collect(c->gameObject(), c, 1.0f, true, drawn);
+        for (auto d = drawn.rbegin(); d != drawn.rend(); ++d)
+            if (d->blocks && d->graphic->raycastTarget && d->graphic->Raycast(world)) return d->graphic;
+    }
+    return nullptr;
+}
+
+}  // namespace zr

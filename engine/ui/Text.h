@@ -1,0 +1,44 @@
+#pragma once
+// A UI text label: Lato in a style, a size in canvas units, a colour, alignment inside the
+// element's rectangle, word wrapping, and the rich-text tags the game writes
+// (<color=#RRGGBB>, <size=N>, line breaks). Optionally shrinks to fit its rectangle.
+
+#include <string>
+
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace zr {
+
+class Text : public Graphic {
+    ZR_COMPONENT(Text)
+public:
+    Text();
+    void visit(FieldVisitor& v) override;
+    void DrawGraphic(DrawContext& ctx, float alpha) override;
+
+    std::string text;
+    FontStyle fontStyle = FontStyle::Bold;
+    float fontSize = 28;  // canvas units per em
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool wrap = true;  // break lines at the rectangle's width
+    float lineSpacing = 1.0f;
+    // Shrink (down to minSize) while the text does not fit the rectangle.
+    bool bestFit = false;
+    float minSize = 10;
+
+    // Size the text takes at its font size, canvas units (no wrapping width beyond the rectangle).
+    Vector2 preferredSize() const;
+    // The layout of the last draw (pixels), for tests and tools.
+    const TextBlock& lastBlock() const { return block_; }
+
+private:
+    TextStyle styleFor(float pixelsPerUnit, float size) const;
+
+    std::string lastText_;
+    TextStyle lastStyle_;
+    TextBlock block_;
+};
+
+}  // namespace zr
