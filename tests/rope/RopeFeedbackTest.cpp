@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/time/Time.h"
 #include "rope/RopeFixture.h"
 
@@ -86,6 +88,27 @@ TEST_F(RopeFeedback, TheHoldHintShowsAfterAConnectionLeftAloneAndHidesAgain) {
     rope->hideTimer = 0;
     Frames(3);
     EXPECT_FALSE(rope->handObj2->activeSelf());
+}
+
+TEST_F(RopeFeedback, TheRopeIsDrawnTanAndTurnsGreenWhenConnected) {
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
+    Drag({{0, -3.0f}});
+    ASSERT_FALSE(rope->isConnected);
+    // The middle of the rope, on screen (y down from the top).
+    auto colourAt = [&](Vector2 world) {
+        Vector2 s = Screen(world);
+        auto shot = RenderSystem::Capture();
+        return shot->GetPixel(static_cast<int>(s.x), shot->height() - 1 - static_cast<int>(s.y));
+    };
+    Color tan = colourAt((kHand + Head()) * 0.5f);
+    EXPECT_GT(tan.r, tan.g);
+    EXPECT_GT(tan.g, tan.b);
+    EXPECT_GT(tan.r, 0.5f);
+    Drag({kTarget});
+    ASSERT_TRUE(rope->isConnected);
+    Color green = colourAt((kHand + kTarget) * 0.5f);
+    EXPECT_GT(green.g, green.r + 0.2f);
+    EXPECT_GT(green.g, green.b + 0.2f);
 }
 
 TEST_F(RopeFeedback, RemoveRopeReportsOnceTheDrawnRopeIsShort) {
