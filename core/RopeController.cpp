@@ -548,7 +548,11 @@ Coroutine RopeController::WaitRemoved() {
     if (actionnn) actionnn(true);
 }
 
-Coroutine RopeController::OnRemoveRope() {
+void RopeController::OnRemoveRope() {
+    StartCoroutine(ReelIn());
+}
+
+Coroutine RopeController::ReelIn() {
     std::vector<Vector2> pts = positions;
     while (pts.size() > 2) {
         pts[0] = Vector2::Lerp(pts[0], pts[1], 0.03f);

@@ -138,6 +138,8 @@ public:
     void RegisterFirstConnectEvent(std::function<void()> cb) { callback = std::move(cb); }
     // Calls action(true) once the drawn rope has at most two points.
     void RemoveRope(std::function<void(bool)> action);
+    // Reels the drawn rope in from its start, one stretch after another, then calls actionnn(true).
+    void OnRemoveRope();
     // Lets the whoosh play again (a delayed call 0.5 s after it played).
     void ResetSFX() { canPlaySFX = true; }
 
@@ -174,7 +176,7 @@ private:
     bool Unwrap(Vector2 h, bool strict);
     Vector2 PointerWorld() const;
     Coroutine WaitRemoved();
-    Coroutine OnRemoveRope();
+    Coroutine ReelIn();
 };
 
 }  // namespace zr

@@ -111,21 +111,24 @@ TEST_F(RopeFeedback, TheRopeIsDrawnTanAndTurnsGreenWhenConnected) {
     EXPECT_GT(green.g, green.b + 0.2f);
 }
 
-TEST_F(RopeFeedback, RemoveRopeReportsOnceTheDrawnRopeIsShort) {
-    Drag({{0, 1}, {1, 0}});
+TEST_F(RopeFeedback, RemovingTheRopeReelsTheDrawnLineInAndReportsOnce) {
+    Round({0, 0.6f}, 0.5f);
+    Drag({{2.5f, 2.0f}, {2.5f, -0.6f}});
+    ASSERT_EQ(line->positionCount(), 4);
     int calls = 0;
-    bool value = false;
-    line->setPositionCount(4);
-    rope->RemoveRope([&](bool b) {
-        ++calls;
-        value = b;
-    });
+    rope->RemoveRope([&](bool done) { calls += done ? 1 : 100; });
     Frames(3);
     EXPECT_EQ(calls, 0);
-    line->setPositionCount(2);
+    rope->OnRemoveRope();
+    // The start creeps towards the bend, 3 % of the gap a frame, and the bend drops out at 0.08.
     Frames(2);
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(value);
+    EXPECT_EQ(line->positionCount(), 4);
+    EXPECT_GT(line->GetPosition(0).x, kHand.x);
+    ASSERT_TRUE(FrameLoop::RunUntil([&] { return line->positionCount() <= 2; }, 600));
+    Frames(2);
+    // Both sequences report, each once.
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(rope->positions.size(), 4u);
 }
 
 }  // namespace
