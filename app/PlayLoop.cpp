@@ -18,6 +18,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 
@@ -69,13 +70,15 @@ int Headless(const Options& opt, long long frames, const std::string& shot) {
 
 int Windowed(const Options& opt, long long frames, const std::string& shot) {
     Window::Settings ws;
-    if (auto size = opt.get("--size"); size && !size->empty() && !PlayLoop::ParseSize(size->c_str(), ws.width, ws.height)) {
+    if (auto size = opt.get("--size");
+        size && !size->empty() && !PlayLoop::ParseSize(size->c_str(), ws.width, ws.height)) {
         std::fprintf(stderr, "zipline: --size wants WxH (like 540x960), got %s\n", size->c_str());
         return 2;
     }
     ws.fullscreen = opt.has("--fullscreen");
     if (!Window::Open(ws)) {
-        std::fprintf(stderr, "zipline: no display to open a window on (try --headless, or run under xvfb-run)\n");
+        std::fprintf(stderr,
+                     "zipline: no display to open a window on (try --headless, or run under xvfb-run)\n");
         return 1;
     }
     RenderSystem::Install();
@@ -98,6 +101,13 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
                 if (RenderSystem::CaptureToFile(path, big ? 1080 : 0, big ? 1920 : 0))
                     Log::Info("RENDER: screenshot ", path);
             }
+            // Leaving the window (or minimising it) is what leaving the app is on a phone.
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::SendApplicationFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) World::SendApplicationFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) World::SendApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) World::SendApplicationPause(false);
+            }
             Input::HandleSdlEvent(e);
         });
         if (!open) break;
@@ -108,7 +118,8 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         // Pace to the target frame rate (vsync alone may not wait, as on a virtual display).
         int fps = Display::targetFrameRate();
         if (fps > 0) {
-            auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto next =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             std::this_thread::sleep_until(next);
         }
     }
@@ -128,7 +139,8 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
 bool PlayLoop::ParseSize(const char* text, int& width, int& height) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
+    if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return false;
     width = w;
     height = h;
     return true;
@@ -142,8 +154,8 @@ int PlayLoop::Run(const Options& opt) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         int code = Headless(opt, frames < 0 ? 180 : frames, shot);
-        std::printf("zipline: ran %lld frames, %.2f s of game time\n", static_cast<long long>(Time::frameCount()),
-                    Time::time());
+        std::printf("zipline: ran %lld frames, %.2f s of game time\n",
+                    static_cast<long long>(Time::frameCount()), Time::time());
         return code;
     }
     return Windowed(opt, frames, shot);

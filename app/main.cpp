@@ -35,7 +35,9 @@ void PrintHelp() {
     for (const auto& c : AppCommands::All()) std::printf("  %-24s %s\n", c.flag.c_str(), c.help.c_str());
 }
 
-int Play(const Options& opt) { return PlayLoop::Run(opt); }
+int Play(const Options& opt) {
+    return PlayLoop::Run(opt);
+}
 
 }  // namespace
 

@@ -30,7 +30,7 @@ struct Affine2D {
     float determinant() const { return a * d - b * c; }
     // This map applied after o: (this * o)(p) = this(o(p)).
     Affine2D operator*(const Affine2D& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,     a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.e + c * o.f + e, b * o.e + d * o.f + f};
     }
     // Inverse; identity when the map is singular.
@@ -43,8 +43,8 @@ struct Affine2D {
     // Length scale of the map (geometric mean of the axis scales), for line widths.
     float scale() const { return std::sqrt(std::fabs(determinant())); }
     bool isFinite() const {
-        return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(e) &&
-               std::isfinite(f);
+        return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) &&
+               std::isfinite(e) && std::isfinite(f);
     }
 };
 

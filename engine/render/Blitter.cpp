@@ -50,17 +50,22 @@ inline uint32_t Mul2(uint32_t x, uint32_t f) {
     return ((t + ((t >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
 }
 
-inline uint32_t MulPixel(uint32_t p, uint32_t f) { return Mul2(p, f) | (Mul2(p >> 8, f) << 8); }
+inline uint32_t MulPixel(uint32_t p, uint32_t f) {
+    return Mul2(p, f) | (Mul2(p >> 8, f) << 8);
+}
 
 inline uint32_t TintPixel(uint32_t s, uint32_t tint) {
-    uint32_t a = ((s >> 24) * (tint >> 24) + 127) / 255, r = (((s >> 16) & 255) * ((tint >> 16) & 255) + 127) / 255;
-    uint32_t g = (((s >> 8) & 255) * ((tint >> 8) & 255) + 127) / 255, b = ((s & 255) * (tint & 255) + 127) / 255;
+    uint32_t a = ((s >> 24) * (tint >> 24) + 127) / 255,
+             r = (((s >> 16) & 255) * ((tint >> 16) & 255) + 127) / 255;
+    uint32_t g = (((s >> 8) & 255) * ((tint >> 8) & 255) + 127) / 255,
+             b = ((s & 255) * (tint & 255) + 127) / 255;
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 inline uint32_t AddSat(uint32_t d, uint32_t s) {
     uint32_t out = 0;
-    for (int sh = 0; sh < 32; sh += 8) out |= std::min<uint32_t>(255, ((d >> sh) & 255) + ((s >> sh) & 255)) << sh;
+    for (int sh = 0; sh < 32; sh += 8)
+        out |= std::min<uint32_t>(255, ((d >> sh) & 255) + ((s >> sh) & 255)) << sh;
     return out;
 }
 
@@ -82,18 +87,24 @@ inline __m128i Div255(__m128i x) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-inline __m128i Bilinear1(const uint32_t* p, int stride, int ax, int ay) {
+inline __m128i Bilinear1(__m128i top8, __m128i bot8, int ax, int ay) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
-    __m128i bot = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
-    __m128i vert = _mm_add_epi16(_mm_slli_epi16(top, 8), _mm_mullo_epi16(_mm_sub_epi16(bot, top), _mm_set1_epi16(
-                                                                                                    static_cast<short>(ay))));
+    __m128i top = _mm_unpacklo_epi8(top8, zero);
+    __m128i bot = _mm_unpacklo_epi8(bot8, zero);
+    __m128i vert =
+        _mm_add_epi16(_mm_slli_epi16(top, 8),
+                      _mm_mullo_epi16(_mm_sub_epi16(bot, top), _mm_set1_epi16(static_cast<short>(ay))));
     vert = _mm_srli_epi16(vert, 8);
-    __m128i w = _mm_set_epi16(static_cast<short>(ax), static_cast<short>(ax), static_cast<short>(ax),
-                              static_cast<short>(ax), static_cast<short>(256 - ax), static_cast<short>(256 - ax),
-                              static_cast<short>(256 - ax), static_cast<short>(256 - ax));
+    // Weights (256 - ax) for the left texel's lanes, ax for the right one's.
+    __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - ax)),
+                                   _mm_set1_epi16(static_cast<short>(ax)));
     __m128i h = _mm_mullo_epi16(vert, w);
     return _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+}
+
+inline __m128i Bilinear1(const uint32_t* p, int stride, int ax, int ay) {
+    return Bilinear1(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), ax, ay);
 }
 
 inline void Put1(uint32_t& d, __m128i s16, __m128i tint16, bool tinted, BlendMode mode) {
@@ -158,6 +169,42 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
     const bool tinted = tint != 0xFFFFFFFFu;
 
 #if ZR_BLIT_SSE2
+    if (!gScalarOnly && ax == 0 && ay == 0 && mode == BlendMode::Alpha) {
+        // Texels land exactly on pixels (backgrounds, snapped text, UI at its own scale): no
+        // filtering at all, and opaque runs are plain copies.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i t16 = Tint16(tint);
+        const __m128i ff = _mm_set1_epi16(255);
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (int Y = Y0; Y < Y1; ++Y) {
+            const uint32_t* src = tex.row(sy * Y + oy) + ox;
+            uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
+            int X = X0;
+            for (; X + 4 <= X1; X += 4) {
+                __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + X));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+                if (!tinted &&
+                    _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), alphaMask)) == 0xFFFF) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X), sv);
+                    continue;
+                }
+                __m128i lo = _mm_unpacklo_epi8(sv, zero), hi = _mm_unpackhi_epi8(sv, zero);
+                if (tinted) {
+                    lo = Div255(_mm_mullo_epi16(lo, t16));
+                    hi = Div255(_mm_mullo_epi16(hi, t16));
+                }
+                __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + X));
+                __m128i al = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xFF), 0xFF));
+                __m128i ah = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xFF), 0xFF));
+                __m128i dl = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), al));
+                __m128i dh = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), ah));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X),
+                                 _mm_packus_epi16(_mm_add_epi16(lo, dl), _mm_add_epi16(hi, dh)));
+            }
+            for (; X < X1; ++X) Put1(out[X], Bilinear1(src + X, ts, 0, 0), t16, tinted, mode);
+        }
+        return;
+    }
     if (!gScalarOnly) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i w00 = _mm_set1_epi16(static_cast<short>((256 - ax) * (256 - ay) >> 8));
@@ -178,16 +225,14 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
                 __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + ts + 1));
                 __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) continue;
-                __m128i lo = _mm_add_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w00),
-                                  _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w01)),
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), w10),
-                                  _mm_mullo_epi16(_mm_unpacklo_epi8(e, zero), w11)));
-                __m128i hi = _mm_add_epi16(
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w00),
-                                  _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w01)),
-                    _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), w10),
-                                  _mm_mullo_epi16(_mm_unpackhi_epi8(e, zero), w11)));
+                __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w00),
+                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w01)),
+                                           _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), w10),
+                                                         _mm_mullo_epi16(_mm_unpacklo_epi8(e, zero), w11)));
+                __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w00),
+                                                         _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w01)),
+                                           _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), w10),
+                                                         _mm_mullo_epi16(_mm_unpackhi_epi8(e, zero), w11)));
                 lo = _mm_srli_epi16(lo, 8);
                 hi = _mm_srli_epi16(hi, 8);
                 if (tinted) {
@@ -249,8 +294,10 @@ void DrawAffine(const PixelView& dst, IntRect clip, const Texture& tex, const Af
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    int X0 = std::max(clip.x0, static_cast<int>(std::floor(minX))), X1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
-    int Y0 = std::max(clip.y0, static_cast<int>(std::floor(minY))), Y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+    int X0 = std::max(clip.x0, static_cast<int>(std::floor(minX))),
+        X1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
+    int Y0 = std::max(clip.y0, static_cast<int>(std::floor(minY))),
+        Y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
     const int ts = tex.stride();
     const bool tinted = tint != 0xFFFFFFFFu;
     const int64_t du = std::llround(static_cast<double>(inv.a) * 65536.0);
@@ -263,12 +310,14 @@ void DrawAffine(const PixelView& dst, IntRect clip, const Texture& tex, const Af
     for (int Y = Y0; Y < Y1; ++Y) {
         double py = Y + 0.5;
         // Sample coordinate (with the border offset): s = u - 0.5 + 1 where u is the texel coordinate.
-        double cu = static_cast<double>(inv.c) * py + inv.e + 0.5, cv = static_cast<double>(inv.d) * py + inv.f + 0.5;
+        double cu = static_cast<double>(inv.c) * py + inv.e + 0.5,
+               cv = static_cast<double>(inv.d) * py + inv.f + 0.5;
         double lo = X0 + 0.5, hi = X1 - 0.5;
         ClipSpan(inv.a, cu, 0.0, W, lo, hi);
         ClipSpan(inv.b, cv, 0.0, H, lo, hi);
         if (hi < lo) continue;
-        int sx = std::max(X0, static_cast<int>(std::ceil(lo - 0.5))), ex = std::min(X1, static_cast<int>(std::floor(hi - 0.5)) + 1);
+        int sx = std::max(X0, static_cast<int>(std::ceil(lo - 0.5))),
+            ex = std::min(X1, static_cast<int>(std::floor(hi - 0.5)) + 1);
         if (sx >= ex) continue;
         int64_t fu = std::llround((static_cast<double>(inv.a) * (sx + 0.5) + cu) * 65536.0);
         int64_t fv = std::llround((static_cast<double>(inv.b) * (sx + 0.5) + cv) * 65536.0);
@@ -284,7 +333,11 @@ void DrawAffine(const PixelView& dst, IntRect clip, const Texture& tex, const Af
             const uint32_t* p = base + static_cast<size_t>(yi) * ts + xi;
 #if ZR_BLIT_SSE2
             if (!gScalarOnly) {
-                Put1(out[X], Bilinear1(p, ts, ax, ay), t16, tinted, mode);
+                __m128i top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+                __m128i bot = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + ts));
+                // Clear corners of rotated sprites: nothing to sample, nothing to blend.
+                if (_mm_cvtsi128_si64(_mm_or_si128(top, bot)) == 0) continue;
+                Put1(out[X], Bilinear1(top, bot, ax, ay), t16, tinted, mode);
                 continue;
             }
 #endif
@@ -295,10 +348,13 @@ void DrawAffine(const PixelView& dst, IntRect clip, const Texture& tex, const Af
     }
 }
 
-inline bool Near(float v, float target) { return std::fabs(v - target) < 1e-4f; }
+inline bool Near(float v, float target) {
+    return std::fabs(v - target) < 1e-4f;
+}
 
 // Bilinear sample at texel-centre coordinates (tx, ty) with indices wrapped or clamped to a box.
-inline uint32_t SampleBox(const Texture& tex, double tx, double ty, int bx0, int by0, int bw, int bh, bool wrap) {
+inline uint32_t SampleBox(const Texture& tex, double tx, double ty, int bx0, int by0, int bw, int bh,
+                          bool wrap) {
     double fx = std::floor(tx), fy = std::floor(ty);
     int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     uint32_t ax = static_cast<uint32_t>((tx - fx) * 256.0), ay = static_cast<uint32_t>((ty - fy) * 256.0);
@@ -336,11 +392,14 @@ Blitter::Path Blitter::ChoosePath(const Affine2D& m) {
     return Path::Affine;
 }
 
-void Blitter::SetScalarOnly(bool scalarOnly) { gScalarOnly = scalarOnly; }
+void Blitter::SetScalarOnly(bool scalarOnly) {
+    gScalarOnly = scalarOnly;
+}
 
-void Blitter::Draw(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& texToDst, uint32_t tint,
-                   BlendMode mode) {
-    if (!dst.pixels || (tint >> 24) == 0 || !texToDst.isFinite() || std::fabs(texToDst.determinant()) < 1e-8f) return;
+void Blitter::Draw(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& texToDst,
+                   uint32_t tint, BlendMode mode) {
+    if (!dst.pixels || (tint >> 24) == 0 || !texToDst.isFinite() || std::fabs(texToDst.determinant()) < 1e-8f)
+        return;
     clip = ClipTo(dst, clip);
     if (clip.empty()) return;
     if (ChoosePath(texToDst) == Path::Shift)
@@ -367,8 +426,10 @@ void Blitter::DrawRegion(const PixelView& dst, IntRect clip, const Texture& tex,
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
     }
-    int X0 = std::max(clip.x0, static_cast<int>(std::floor(minX)) - 1), X1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)) + 1);
-    int Y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)) - 1), Y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    int X0 = std::max(clip.x0, static_cast<int>(std::floor(minX)) - 1),
+        X1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)) + 1);
+    int Y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)) - 1),
+        Y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
     const bool tinted = tint != 0xFFFFFFFFu;
     // The texel box sampling may touch.
     int bx0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, tex.width() - 1);
@@ -383,7 +444,8 @@ void Blitter::DrawRegion(const PixelView& dst, IntRect clip, const Texture& tex,
         ClipSpan(inv.a, cu, -mu, rw + mu, lo, hi);
         ClipSpan(inv.b, cv, -mv, rh + mv, lo, hi);
         if (hi < lo) continue;
-        int sx = std::max(X0, static_cast<int>(std::floor(lo - 0.5))), ex = std::min(X1, static_cast<int>(std::ceil(hi - 0.5)) + 1);
+        int sx = std::max(X0, static_cast<int>(std::floor(lo - 0.5))),
+            ex = std::min(X1, static_cast<int>(std::ceil(hi - 0.5)) + 1);
         uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
         for (int X = sx; X < ex; ++X) {
             double px = X + 0.5;
@@ -391,8 +453,9 @@ void Blitter::DrawRegion(const PixelView& dst, IntRect clip, const Texture& tex,
             auto edge = [](double dist, bool smooth) {
                 return smooth ? std::clamp(dist + 0.5, 0.0, 1.0) : (dist >= 0 ? 1.0 : 0.0);
             };
-            double cov = edge(u / gu, r.smoothEdges & kEdgeLeft) * edge((rw - u) / gu, r.smoothEdges & kEdgeRight) *
-                         edge(v / gv, r.smoothEdges & kEdgeTop) * edge((rh - v) / gv, r.smoothEdges & kEdgeBottom);
+            double cov =
+                edge(u / gu, r.smoothEdges & kEdgeLeft) * edge((rw - u) / gu, r.smoothEdges & kEdgeRight) *
+                edge(v / gv, r.smoothEdges & kEdgeTop) * edge((rh - v) / gv, r.smoothEdges & kEdgeBottom);
             // A hard right or bottom edge owns only pixels strictly inside, so pieces that meet
             // share no pixel.
             if (!(r.smoothEdges & kEdgeRight) && u >= rw) cov = 0;

@@ -45,8 +45,8 @@ class Blitter {
 public:
     // Draws the whole texture: texToDst maps texel space (0..width, 0..height, y down) to
     // destination pixels. tint is premultiplied ARGB (0xFFFFFFFF leaves the texture as it is).
-    static void Draw(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& texToDst, uint32_t tint,
-                     BlendMode mode = BlendMode::Alpha);
+    static void Draw(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& texToDst,
+                     uint32_t tint, BlendMode mode = BlendMode::Alpha);
     // Draws a region: regionToDst maps region space (0..region.w, 0..region.h) to pixels.
     static void DrawRegion(const PixelView& dst, IntRect clip, const Texture& tex, const BlitRegion& region,
                            const Affine2D& regionToDst, uint32_t tint, BlendMode mode = BlendMode::Alpha);

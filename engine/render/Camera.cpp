@@ -38,6 +38,21 @@ bool FieldTraits<LayerBits>::Read(LayerBits& v, const Json& j, LoadContext& ctx)
     return false;
 }
 
+namespace {
+// Every camera that exists, in creation order; the frame asks for the live ones often.
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> all;
+    return all;
+}
+}  // namespace
+
+Camera::Camera() {
+    Registry().push_back(this);
+}
+Camera::~Camera() {
+    std::erase(Registry(), this);
+}
+
 void Camera::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("orthographicSize", orthographicSize);
@@ -56,15 +71,22 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : World::FindObjectsOfType<Camera>())
-        if (c->enabled()) out.push_back(c);
+    for (Camera* c : Registry())
+        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && !c->pendingDestroy())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 float Camera::pixelsPerUnit() const {
     float size = orthographicSize > 1e-4f && std::isfinite(orthographicSize) ? orthographicSize : 1e-4f;
@@ -76,7 +98,8 @@ Affine2D Camera::worldToPixel(int w, int h) const {
     float ppu = static_cast<float>(h) / (2.0f * size);
     Vector3 p = transform()->position();
     // x right, y down; the camera's position lands on the centre of the target.
-    return {ppu, 0, 0, -ppu, static_cast<float>(w) * 0.5f - p.x * ppu, static_cast<float>(h) * 0.5f + p.y * ppu};
+    return {
+        ppu, 0, 0, -ppu, static_cast<float>(w) * 0.5f - p.x * ppu, static_cast<float>(h) * 0.5f + p.y * ppu};
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
@@ -99,7 +122,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 w) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
-    return ScreenToWorldPoint({v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z});
+    return ScreenToWorldPoint(
+        {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z});
 }
 
 Rect Camera::worldRect() const {
@@ -108,6 +132,8 @@ Rect Camera::worldRect() const {
     return {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
 }
 
-void Camera::Render() { RenderSystem::RenderCamera(*this); }
+void Camera::Render() {
+    RenderSystem::RenderCamera(*this);
+}
 
 }  // namespace zr

@@ -39,6 +39,8 @@ struct EnumNames<CameraClearFlags> {
 class Camera final : public Component {
     ZR_COMPONENT(Camera)
 public:
+    Camera();
+    ~Camera() override;
     void visit(FieldVisitor& v) override;
 
     // World units from the centre to the top edge of the view (positive).

@@ -11,11 +11,21 @@ int gVSync = 1;
 int gSleep = Display::kSystemSetting;
 }  // namespace
 
-int Display::targetFrameRate() { return gFrameRate; }
-void Display::setTargetFrameRate(int fps) { gFrameRate = std::clamp(fps, -1, 1000); }
-int Display::vSyncCount() { return gVSync; }
-void Display::setVSyncCount(int count) { gVSync = std::clamp(count, 0, 4); }
-int Display::sleepTimeout() { return gSleep; }
+int Display::targetFrameRate() {
+    return gFrameRate;
+}
+void Display::setTargetFrameRate(int fps) {
+    gFrameRate = std::clamp(fps, -1, 1000);
+}
+int Display::vSyncCount() {
+    return gVSync;
+}
+void Display::setVSyncCount(int count) {
+    gVSync = std::clamp(count, 0, 4);
+}
+int Display::sleepTimeout() {
+    return gSleep;
+}
 
 void Display::setSleepTimeout(int value) {
     gSleep = value;

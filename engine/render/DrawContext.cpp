@@ -4,11 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/time/Time.h"
+
 namespace zr {
 
 namespace {
 constexpr float kTiny = 1e-4f;
-bool NearZero(float v) { return std::fabs(v) < kTiny; }
+bool NearZero(float v) {
+    return std::fabs(v) < kTiny;
+}
 // A repeating texture must fill whole texels, or the partly covered last row and column show as
 // seams between the tiles: round the raster scale to a whole number of texels.
 void WholeTexels(Vector2 art, float& sx, float& sy) {
@@ -20,8 +24,12 @@ void WholeTexels(Vector2 art, float& sx, float& sy) {
 DrawContext::DrawContext(Painter& painter, const Affine2D& worldToPixel, Camera* camera)
     : painter_(painter), worldToPixel_(worldToPixel), localToPixel_(worldToPixel), camera_(camera) {}
 
-void DrawContext::SetModel(const Matrix4x4& localToWorld) { SetModel(Affine2D::FromMatrix(localToWorld)); }
-void DrawContext::SetModel(const Affine2D& localToWorld) { localToPixel_ = worldToPixel_ * localToWorld; }
+void DrawContext::SetModel(const Matrix4x4& localToWorld) {
+    SetModel(Affine2D::FromMatrix(localToWorld));
+}
+void DrawContext::SetModel(const Affine2D& localToWorld) {
+    localToPixel_ = worldToPixel_ * localToWorld;
+}
 
 void DrawContext::FillCircle(Vector2 center, float radius, Color c, BlendMode mode) {
     ++drawCalls;
@@ -69,16 +77,19 @@ void DrawContext::FillTrianglesTextured(std::span<const Vector2> vertices, std::
     Affine2D uvToPixel = localToPixel_ * uvFromLocal.Inverse();
     // One texture unit spans this many pixels along u and v: rasterise so a texel is a pixel.
     Vector2 art = sprite.pixelSize();
-    float sx = std::hypot(uvToPixel.a, uvToPixel.b) / art.x, sy = std::hypot(uvToPixel.c, uvToPixel.d) / art.y;
+    float sx = std::hypot(uvToPixel.a, uvToPixel.b) / art.x,
+          sy = std::hypot(uvToPixel.c, uvToPixel.d) / art.y;
     WholeTexels(art, sx, sy);
     bool exact;
     const Sprite::Raster& r = sprite.Acquire(sx, sy, exact, exactRasters);
     const Texture& tex = *r.texture;
     // Texel (tx, ty) (y down) is uv (tx / W, 1 - ty / H) (v up).
-    Affine2D texToUv{1.0f / static_cast<float>(tex.width()), 0, 0, -1.0f / static_cast<float>(tex.height()), 0, 1};
+    Affine2D texToUv{1.0f / static_cast<float>(tex.width()),   0, 0,
+                     -1.0f / static_cast<float>(tex.height()), 0, 1};
     std::vector<Vector2> pts(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) pts[i] = px(vertices[i]);
-    painter_.FillTrianglesTextured(pts, triangles, const_cast<Texture&>(tex), uvToPixel * texToUv, true, tint, mode);
+    painter_.FillTrianglesTextured(pts, triangles, const_cast<Texture&>(tex), uvToPixel * texToUv, true, tint,
+                                   mode);
 }
 
 void DrawContext::FillRect(Rect local, Color c, BlendMode mode) {
@@ -86,17 +97,19 @@ void DrawContext::FillRect(Rect local, Color c, BlendMode mode) {
     const Affine2D& m = localToPixel_;
     if (NearZero(m.b) && NearZero(m.c)) {
         Vector2 p0 = px({local.x, local.y}), p1 = px({local.x + local.width, local.y + local.height});
-        painter_.FillRect({std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)},
-                          c, mode);
+        painter_.FillRect(
+            {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)}, c,
+            mode);
         return;
     }
     Vector2 pts[4] = {px({local.x, local.y}), px({local.x + local.width, local.y}),
-                      px({local.x + local.width, local.y + local.height}), px({local.x, local.y + local.height})};
+                      px({local.x + local.width, local.y + local.height}),
+                      px({local.x, local.y + local.height})};
     painter_.FillPolygon(pts, c, mode);
 }
 
-void DrawContext::StrokePolyline(std::span<const Vector2> points, float width, Color c, bool closed, LineCap cap,
-                                 LineJoin join, BlendMode mode) {
+void DrawContext::StrokePolyline(std::span<const Vector2> points, float width, Color c, bool closed,
+                                 LineCap cap, LineJoin join, BlendMode mode) {
     ++drawCalls;
     std::vector<Vector2> pts(points.size());
     for (size_t i = 0; i < points.size(); ++i) pts[i] = px(points[i]);
@@ -108,8 +121,9 @@ void DrawContext::StrokePolyline(std::span<const Vector2> points, float width, C
     painter_.StrokePolyline(pts, s, c, mode);
 }
 
-void DrawContext::StrokePolylineColors(std::span<const Vector2> points, float width, std::span<const Color> colors,
-                                       bool closed, LineCap cap, BlendMode mode) {
+void DrawContext::StrokePolylineColors(std::span<const Vector2> points, float width,
+                                       std::span<const Color> colors, bool closed, LineCap cap,
+                                       BlendMode mode) {
     ++drawCalls;
     std::vector<Vector2> pts(points.size());
     for (size_t i = 0; i < points.size(); ++i) pts[i] = px(points[i]);
@@ -138,14 +152,16 @@ bool DrawContext::offTarget(const Affine2D& m, float w, float h) const {
            maxY < static_cast<float>(clip.y0) || minY > static_cast<float>(clip.y1);
 }
 
-void DrawContext::drawRaster(Sprite& sprite, const Affine2D& artToPixel, Color tint, const Material* material) {
+void DrawContext::drawRaster(Sprite& sprite, const Affine2D& artToPixel, Color tint,
+                             const Material* material) {
     ++drawCalls;
     if (!artToPixel.isFinite()) return;
     // Rasterise at the scale of each axis, so what is left of the placement is rotation,
     // reflection and translation: an unrotated sprite then maps texel to pixel one to one.
     float sx = std::hypot(artToPixel.a, artToPixel.b), sy = std::hypot(artToPixel.c, artToPixel.d);
     if (!(sx > 1e-6f) || !(sy > 1e-6f)) return;
-    bool tiled = material && (material->effectiveOffset() != Vector2{} || material->mainTextureScale != Vector2{1, 1});
+    bool tiled =
+        material && (material->effectiveOffset() != Vector2{} || material->mainTextureScale != Vector2{1, 1});
     if (tiled) WholeTexels(sprite.pixelSize(), sx, sy);
     bool exact;
     const Sprite::Raster& r = sprite.Acquire(sx, sy, exact, exactRasters);
@@ -208,7 +224,8 @@ void DrawContext::DrawParticle(Sprite& sprite, Vector2 center, float size, float
     bool exact;
     const Sprite::Raster& r = sprite.Acquire(step, step, exact, true);
     Affine2D texToPx = artToPx * Affine2D::Scale(1.0f / r.scaleX, 1.0f / r.scaleY);
-    if (offTarget(texToPx, static_cast<float>(r.texture->width()), static_cast<float>(r.texture->height()))) return;
+    if (offTarget(texToPx, static_cast<float>(r.texture->width()), static_cast<float>(r.texture->height())))
+        return;
     painter_.DrawTexture(*r.texture, texToPx, tint, mode);
 }
 
@@ -218,7 +235,8 @@ void DrawContext::DrawSpriteInRect(Sprite& sprite, Rect local, Color tint, const
     drawRaster(sprite, localToPixel_ * artToLocal, tint, material);
 }
 
-void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale, Color tint, SliceCache* cache) {
+void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale, Color tint,
+                                   SliceCache* cache) {
     if (!sprite.sliced()) {
         DrawSpriteInRect(sprite, local, tint);
         return;
@@ -229,7 +247,7 @@ void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale
     float Wf = local.width * ppx, Hf = local.height * ppy;
     if (!(Wf >= 1) || !(Hf >= 1) || !std::isfinite(Wf + Hf)) return;
     // Borders in pixels, shrunk together when the rectangle is smaller than both borders.
-    const float* bd = sprite.border();  // left, bottom, right, top (art pixels)
+    const float* bd = sprite.border();                     // left, bottom, right, top (art pixels)
     float sx = borderScale * ppx, sy = borderScale * ppy;  // texels per art pixel
     float bl = bd[0] * sx, bb = bd[1] * sy, br = bd[2] * sx, bt = bd[3] * sy;
     float kx = bl + br > Wf ? Wf / (bl + br) : 1.0f, ky = bb + bt > Hf ? Hf / (bb + bt) : 1.0f;
@@ -238,6 +256,26 @@ void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale
     const Texture& src = *r.texture;
     int W = static_cast<int>(std::ceil(Wf)), H = static_cast<int>(std::ceil(Hf));
     TexturePtr composed;
+    if (cache && cache->texture && cache->borderScale == borderScale &&
+        (cache->width != W || cache->height != H) && !exactRasters) {
+        // The size is moving (a scale animation): stretch the last picture until a size holds
+        // for two frames in a row, instead of composing a new one every frame.
+        int64_t frame = Time::frameCount();
+        bool settled = cache->pendingW == W && cache->pendingH == H && cache->pendingFrame == frame - 1;
+        if (!settled) {
+            if (cache->pendingFrame != frame || cache->pendingW != W || cache->pendingH != H) {
+                cache->pendingW = W;
+                cache->pendingH = H;
+                cache->pendingFrame = frame;
+            }
+            DrawTexture(*cache->texture, {local.x, local.y + local.height},
+                        {local.width / static_cast<float>(cache->width),
+                         local.height / static_cast<float>(cache->height)},
+                        tint);
+            --drawCalls;
+            return;
+        }
+    }
     if (cache && cache->texture && cache->width == W && cache->height == H && cache->source == &src &&
         cache->borderScale == borderScale) {
         composed = cache->texture;
@@ -265,7 +303,13 @@ void DrawContext::DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale
                 Affine2D toDst{dw / rw, 0, 0, dh / rh, dx[i], dy[j]};
                 Blitter::DrawRegion(v, {0, 0, W, H}, src, reg, toDst, 0xFFFFFFFFu);
             }
-        if (cache) *cache = {composed, W, H, &src, borderScale};
+        if (cache) {
+            cache->texture = composed;
+            cache->width = W;
+            cache->height = H;
+            cache->source = &src;
+            cache->borderScale = borderScale;
+        }
     }
     DrawTexture(*composed, {local.x, local.y + local.height}, {1.0f / ppx, 1.0f / ppy}, tint);
     --drawCalls;  // DrawTexture counted it
@@ -323,8 +367,8 @@ void DrawContext::DrawSpriteFilled(Sprite& sprite, Rect local, FillMethod method
     painter_.DrawTextureRegion(tex, reg, texToPx * Affine2D::Translate(reg.x, reg.y), tint);
 }
 
-void DrawContext::DrawTexture(const Texture& tex, Vector2 localTopLeft, Vector2 localPerTexel, Color tint, bool snap,
-                              BlendMode mode) {
+void DrawContext::DrawTexture(const Texture& tex, Vector2 localTopLeft, Vector2 localPerTexel, Color tint,
+                              bool snap, BlendMode mode) {
     ++drawCalls;
     Affine2D texToLocal{localPerTexel.x, 0, 0, -localPerTexel.y, localTopLeft.x, localTopLeft.y};
     Affine2D texToPx = localToPixel_ * texToLocal;

@@ -46,15 +46,17 @@ public:
                        BlendMode mode = BlendMode::Alpha);
     // A mesh with a repeating texture: local point p samples the texture at uvFromLocal(p), in
     // texture units (1 = one texture width/height).
-    void FillTrianglesTextured(std::span<const Vector2> vertices, std::span<const int> triangles, const Sprite& sprite,
-                               const Affine2D& uvFromLocal, Color tint, BlendMode mode = BlendMode::Alpha);
+    void FillTrianglesTextured(std::span<const Vector2> vertices, std::span<const int> triangles,
+                               const Sprite& sprite, const Affine2D& uvFromLocal, Color tint,
+                               BlendMode mode = BlendMode::Alpha);
     void FillRect(Rect local, Color c, BlendMode mode = BlendMode::Alpha);
     // width in local units; round caps and joins unless asked otherwise.
     void StrokePolyline(std::span<const Vector2> points, float width, Color c, bool closed = false,
                         LineCap cap = LineCap::Round, LineJoin join = LineJoin::Round,
                         BlendMode mode = BlendMode::Alpha);
     void StrokePolylineColors(std::span<const Vector2> points, float width, std::span<const Color> colors,
-                              bool closed = false, LineCap cap = LineCap::Round, BlendMode mode = BlendMode::Alpha);
+                              bool closed = false, LineCap cap = LineCap::Round,
+                              BlendMode mode = BlendMode::Alpha);
     void DrawLine(Vector2 a, Vector2 b, float width, Color c, LineCap cap = LineCap::Round);
 
     // ---- Sprites.
@@ -67,7 +69,8 @@ public:
     void DrawParticle(Sprite& sprite, Vector2 center, float size, float degrees, Color tint,
                       BlendMode mode = BlendMode::Alpha);
     // The sprite stretched over a local rectangle.
-    void DrawSpriteInRect(Sprite& sprite, Rect local, Color tint = Color::white(), const Material* material = nullptr);
+    void DrawSpriteInRect(Sprite& sprite, Rect local, Color tint = Color::white(),
+                          const Material* material = nullptr);
     // 9-slice: corners keep their size (borderScale local units per art pixel), edges and centre
     // stretch. The composed picture is cached in `cache` while the pixel size stays the same.
     struct SliceCache {
@@ -75,16 +78,20 @@ public:
         int width = 0, height = 0;
         const Texture* source = nullptr;
         float borderScale = 0;
+        // A new size waits a frame (a panel scaling in stretches its last picture meanwhile).
+        int pendingW = 0, pendingH = 0;
+        int64_t pendingFrame = -10;
     };
-    void DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale, Color tint, SliceCache* cache = nullptr);
+    void DrawSpriteSliced(Sprite& sprite, Rect local, float borderScale, Color tint,
+                          SliceCache* cache = nullptr);
     // Part of the sprite over a rectangle: a fill amount in [0, 1] from an origin (0 = left or
     // bottom or, radially, from the top; 1 = right or top), clockwise for the radial fill.
-    void DrawSpriteFilled(Sprite& sprite, Rect local, FillMethod method, int origin, float amount, bool clockwise,
-                          Color tint);
+    void DrawSpriteFilled(Sprite& sprite, Rect local, FillMethod method, int origin, float amount,
+                          bool clockwise, Color tint);
     // A texture with texel (0, 0) at localTopLeft and each texel localPerTexel wide and high;
     // snap puts an unrotated, unscaled texture on whole pixels (crisp text).
-    void DrawTexture(const Texture& tex, Vector2 localTopLeft, Vector2 localPerTexel, Color tint = Color::white(),
-                     bool snap = false, BlendMode mode = BlendMode::Alpha);
+    void DrawTexture(const Texture& tex, Vector2 localTopLeft, Vector2 localPerTexel,
+                     Color tint = Color::white(), bool snap = false, BlendMode mode = BlendMode::Alpha);
 
     // ---- Counters for tests and benchmarks.
     int drawCalls = 0;

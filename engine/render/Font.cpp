@@ -16,6 +16,11 @@ struct Cache {
     std::string dir;
     bool initialised = false;
     bool reported = false;
+    // At exit the faces go back to the font engine, so nothing is left behind.
+    ~Cache() {
+        for (auto& [k, f] : faces) TTF_CloseFont(f);
+        if (initialised) TTF_Quit();
+    }
 };
 Cache& C() {
     static Cache c;
@@ -23,10 +28,14 @@ Cache& C() {
 }
 const char* FileOf(FontStyle s) {
     switch (s) {
-        case FontStyle::Bold: return "Lato-Bold.ttf";
-        case FontStyle::Black: return "Lato-Black.ttf";
-        case FontStyle::Italic: return "Lato-Italic.ttf";
-        default: return "Lato-Regular.ttf";
+        case FontStyle::Bold:
+            return "Lato-Bold.ttf";
+        case FontStyle::Black:
+            return "Lato-Black.ttf";
+        case FontStyle::Italic:
+            return "Lato-Italic.ttf";
+        default:
+            return "Lato-Regular.ttf";
     }
 }
 }  // namespace
@@ -62,7 +71,8 @@ TTF_Font* Fonts::Get(FontStyle style, int pixelSize) {
     std::string path = Directory() + "/" + FileOf(style);
     TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
-        if (!c.reported) Log::Error("RENDER: cannot open the font ", path, ": ", TTF_GetError(), "; text is not drawn");
+        if (!c.reported)
+            Log::Error("RENDER: cannot open the font ", path, ": ", TTF_GetError(), "; text is not drawn");
         c.reported = true;
         return nullptr;
     }

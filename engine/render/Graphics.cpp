@@ -5,9 +5,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/PostEffect.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace zr {
+
+ZR_REGISTER_BASE(PostEffect);
+
 namespace {
 
 // Where the liquid target's alpha crosses the threshold the water starts; a band above it is
@@ -20,8 +25,8 @@ void LiquidPass(RenderTexture& src, RenderTexture& dst, const Material& m) {
         return;
     }
     if (liquid->width() != dst.width() || liquid->height() != dst.height()) {
-        Log::Error("RENDER: \"_LiquidTex\" is ", liquid->width(), "x", liquid->height(), ", the frame ", dst.width(),
-                   "x", dst.height(), "; pass skipped");
+        Log::Error("RENDER: \"_LiquidTex\" is ", liquid->width(), "x", liquid->height(), ", the frame ",
+                   dst.width(), "x", dst.height(), "; pass skipped");
         if (&src != &dst) dst.CopyFrom(src);
         return;
     }
@@ -78,8 +83,8 @@ void Graphics::Blit(RenderTexture& src, RenderTexture& dst, const Material* mate
     Texture tex(src.width(), src.height());
     PixelView sv = src.view();
     for (int y = 0; y < src.height(); ++y)
-        std::copy(sv.pixels + static_cast<size_t>(y) * sv.stride, sv.pixels + static_cast<size_t>(y) * sv.stride + sv.width,
-                  tex.row(y));
+        std::copy(sv.pixels + static_cast<size_t>(y) * sv.stride,
+                  sv.pixels + static_cast<size_t>(y) * sv.stride + sv.width, tex.row(y));
     src.EndDirect();
     dst.BeginDirect();
     Affine2D m = Affine2D::Scale(static_cast<float>(dst.width()) / static_cast<float>(src.width()),

@@ -47,7 +47,9 @@ Vector3 LineRenderer::GetPosition(int index) const {
     return positions_[static_cast<size_t>(index)];
 }
 
-void LineRenderer::SetPositions(const std::vector<Vector3>& positions) { positions_ = positions; }
+void LineRenderer::SetPositions(const std::vector<Vector3>& positions) {
+    positions_ = positions;
+}
 
 bool LineRenderer::WorldBounds(Rect& out) const {
     if (positions_.empty()) return false;
@@ -55,7 +57,8 @@ bool LineRenderer::WorldBounds(Rect& out) const {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (const auto& p : positions_) {
         Vector3 w = m ? m->MultiplyPoint(p) : p;
-        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x), minY = std::min(minY, w.y), maxY = std::max(maxY, w.y);
+        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x), minY = std::min(minY, w.y),
+        maxY = std::max(maxY, w.y);
     }
     // Local widths are scaled by the object: pad by the larger of both readings.
     float pad = std::max(startWidth, endWidth) * (m ? std::max(1.0f, transform()->lossyScale().x) : 1.0f);
@@ -101,8 +104,8 @@ void LineRenderer::Render(DrawContext& ctx) {
             float len = along[i + 1] - along[i];
             if (len <= 1e-6f) continue;
             Vector2 d = (b - a) / len, n = Vector2::Perpendicular(d);
-            Affine2D regionToLocal{d.x / ku, d.y / ku, -n.x / kv, -n.y / kv, a.x + n.x * w * 0.5f,
-                                   a.y + n.y * w * 0.5f};
+            Affine2D regionToLocal{
+                d.x / ku, d.y / ku, -n.x / kv, -n.y / kv, a.x + n.x * w * 0.5f, a.y + n.y * w * 0.5f};
             BlitRegion reg;
             reg.w = Wt;
             reg.h = Ht;
@@ -134,7 +137,9 @@ void LineRenderer::Render(DrawContext& ctx) {
     // A tapering line: one union of segment quads and round joints, filled once.
     std::vector<Vector2> verts;
     std::vector<int> tris;
-    auto widthAt = [&](size_t i) { return Mathf::Lerp(startWidth, endWidth, total > 0 ? along[i] / total : 0); };
+    auto widthAt = [&](size_t i) {
+        return Mathf::Lerp(startWidth, endWidth, total > 0 ? along[i] / total : 0);
+    };
     auto disc = [&](Vector2 c, float r) {
         const int n = 20;
         int base = static_cast<int>(verts.size());

@@ -25,9 +25,13 @@ bool FieldTraits<Vector4>::Read(Vector4& v, const Json& j, LoadContext& ctx) {
     return true;
 }
 
-Material::Material(std::string shader) { setShader(shader); }
+Material::Material(std::string shader) {
+    setShader(shader);
+}
 
-std::shared_ptr<Material> Material::Clone() const { return std::make_shared<Material>(*this); }
+std::shared_ptr<Material> Material::Clone() const {
+    return std::make_shared<Material>(*this);
+}
 
 void Material::setShader(const std::string& shader) {
     static const char* known[] = {"Sprite", "Additive", "Scroll", "Liquid"};
@@ -179,7 +183,8 @@ MaterialPtr Materials::Find(const std::string& name) {
 
 MaterialPtr Materials::Get(const std::string& name) {
     MaterialPtr m = Find(name);
-    if (!m) Log::Error("RENDER: no material named \"", name, "\" (looked for assets/materials/", name, ".json)");
+    if (!m)
+        Log::Error("RENDER: no material named \"", name, "\" (looked for assets/materials/", name, ".json)");
     return m;
 }
 
@@ -189,7 +194,9 @@ void Materials::Register(const std::string& name, MaterialPtr material) {
     Lib()[name] = std::move(material);
 }
 
-void Materials::Clear() { Lib().clear(); }
+void Materials::Clear() {
+    Lib().clear();
+}
 
 bool FieldTraits<MaterialPtr>::Read(MaterialPtr& v, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {

@@ -35,8 +35,8 @@ void MeshRenderer::Render(DrawContext& ctx) {
         Vector2 off = uvOffset + mat->effectiveOffset();
         Vector2 sc{uvScale.x * mat->mainTextureScale.x, uvScale.y * mat->mainTextureScale.y};
         if (std::fabs(sc.x) < 1e-6f || std::fabs(sc.y) < 1e-6f) return;
-        ctx.FillTrianglesTextured(vertices, triangles, *mat->mainTexture, Affine2D{sc.x, 0, 0, sc.y, off.x, off.y}, c,
-                                  mode);
+        ctx.FillTrianglesTextured(vertices, triangles, *mat->mainTexture,
+                                  Affine2D{sc.x, 0, 0, sc.y, off.x, off.y}, c, mode);
         return;
     }
     ctx.FillTriangles(vertices, triangles, c, mode);
@@ -48,7 +48,8 @@ bool MeshRenderer::WorldBounds(Rect& out) const {
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (const auto& v : vertices) {
         Vector3 w = m.MultiplyPoint(v);
-        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x), minY = std::min(minY, w.y), maxY = std::max(maxY, w.y);
+        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x), minY = std::min(minY, w.y),
+        maxY = std::max(maxY, w.y);
     }
     out = {minX, minY, maxX - minX, maxY - minY};
     return true;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/StrokeRaster.h"
+
 namespace zr {
 
 bool AllFinite(std::span<const Vector2> points) {
@@ -32,7 +34,9 @@ IntRect Painter::effectiveClip() const {
     return clip_;
 }
 
-void Painter::Clear(Color c) { target_.Clear(c); }
+void Painter::Clear(Color c) {
+    target_.Clear(c);
+}
 
 void Painter::beginShape(BlendMode mode) {
     cairo_t* cr = target_.cairo();
@@ -69,7 +73,8 @@ void AddTriangles(cairo_t* cr, std::span<const Vector2> v, std::span<const int> 
     for (size_t i = 0; i + 2 < tris.size(); i += 3) {
         int i0 = tris[i], i1 = tris[i + 1], i2 = tris[i + 2];
         if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
-        Vector2 a = v[static_cast<size_t>(i0)], b = v[static_cast<size_t>(i1)], c = v[static_cast<size_t>(i2)];
+        Vector2 a = v[static_cast<size_t>(i0)], b = v[static_cast<size_t>(i1)],
+                c = v[static_cast<size_t>(i2)];
         if (Vector2::Cross(b - a, c - a) < 0) std::swap(b, c);
         cairo_move_to(cr, a.x, a.y);
         cairo_line_to(cr, b.x, b.y);
@@ -89,8 +94,9 @@ void Painter::FillTriangles(std::span<const Vector2> vertices, std::span<const i
     cairo_fill(cr);
 }
 
-void Painter::FillTrianglesTextured(std::span<const Vector2> vertices, std::span<const int> triangles, Texture& tex,
-                                    const Affine2D& texToPx, bool repeat, Color tint, BlendMode mode) {
+void Painter::FillTrianglesTextured(std::span<const Vector2> vertices, std::span<const int> triangles,
+                                    Texture& tex, const Affine2D& texToPx, bool repeat, Color tint,
+                                    BlendMode mode) {
     if (triangles.size() < 3 || tint.a <= 0 || !AllFinite(vertices) || !texToPx.isFinite()) return;
     beginShape(mode);
     cairo_t* cr = target_.cairo();
@@ -146,7 +152,8 @@ void Painter::FillCircle(Vector2 center, float radius, Color c, BlendMode mode) 
 }
 
 void Painter::StrokeCircle(Vector2 center, float radius, float width, Color c) {
-    if (!(radius > 0) || !(width > 0) || c.a <= 0 || !std::isfinite(center.x) || !std::isfinite(center.y)) return;
+    if (!(radius > 0) || !(width > 0) || c.a <= 0 || !std::isfinite(center.x) || !std::isfinite(center.y))
+        return;
     beginShape(BlendMode::Alpha);
     cairo_t* cr = target_.cairo();
     cairo_arc(cr, center.x, center.y, radius, 0, 2 * Mathf::PI);
@@ -166,8 +173,22 @@ void Painter::applyStroke(const StrokeStyle& s) {
                                                         : CAIRO_LINE_JOIN_MITER);
 }
 
-void Painter::StrokePolyline(std::span<const Vector2> points, const StrokeStyle& style, Color c, BlendMode mode) {
+bool Painter::strokeDirect(std::span<const Vector2> points, const StrokeStyle& style,
+                           std::span<const Color> colors, BlendMode mode) {
+    // Round joins with round or flat ends (nearly every line the game draws) go through the
+    // capsule rasteriser; mitred or bevelled corners and square ends through cairo.
+    if (style.join != LineJoin::Round || style.cap == LineCap::Square) return false;
+    target_.BeginDirect();
+    StrokeRaster::Draw(target_.view(), effectiveClip(), points, style.width, colors,
+                       style.cap == LineCap::Round, style.closed, mode);
+    target_.EndDirect();
+    return true;
+}
+
+void Painter::StrokePolyline(std::span<const Vector2> points, const StrokeStyle& style, Color c,
+                             BlendMode mode) {
     if (points.size() < 2 || !(style.width > 0) || c.a <= 0 || !AllFinite(points)) return;
+    if (strokeDirect(points, style, std::span<const Color>(&c, 1), mode)) return;
     beginShape(mode);
     cairo_t* cr = target_.cairo();
     applyStroke(style);
@@ -180,13 +201,15 @@ void Painter::StrokePolyline(std::span<const Vector2> points, const StrokeStyle&
 
 void Painter::StrokePolylineColors(std::span<const Vector2> points, const StrokeStyle& style,
                                    std::span<const Color> colors, BlendMode mode) {
-    if (points.size() < 2 || colors.size() < points.size() || !(style.width > 0) || !AllFinite(points)) return;
+    if (points.size() < 2 || colors.size() < points.size() || !(style.width > 0) || !AllFinite(points))
+        return;
     bool uniform = true;
     for (size_t i = 1; i < points.size(); ++i) uniform = uniform && colors[i] == colors[0];
     if (uniform) {
         StrokePolyline(points, style, colors[0], mode);
         return;
     }
+    if (strokeDirect(points, style, colors.first(points.size()), mode)) return;
     cairo_t* cr = target_.cairo();
     // Segments drawn one by one overlap at their round ends. With one alpha along the whole line
     // they are drawn opaque into a group that is then composited once, so joins do not darken.
@@ -196,8 +219,9 @@ void Painter::StrokePolylineColors(std::span<const Vector2> points, const Stroke
     bool grouped = sameAlpha && groupAlpha < 1.0f;
     if (grouped) {
         float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-        for (auto& p : points) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
-                               maxY = std::max(maxY, p.y);
+        for (auto& p : points)
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+            maxY = std::max(maxY, p.y);
         float pad = style.width + 2;
         cairo_save(cr);
         cairo_rectangle(cr, minX - pad, minY - pad, maxX - minX + 2 * pad, maxY - minY + 2 * pad);
@@ -238,10 +262,11 @@ void Painter::DrawTexture(const Texture& tex, const Affine2D& texToPx, Color tin
     target_.EndDirect();
 }
 
-void Painter::DrawTextureRegion(const Texture& tex, const BlitRegion& region, const Affine2D& regionToPx, Color tint,
-                                BlendMode mode) {
+void Painter::DrawTextureRegion(const Texture& tex, const BlitRegion& region, const Affine2D& regionToPx,
+                                Color tint, BlendMode mode) {
     target_.BeginDirect();
-    Blitter::DrawRegion(target_.view(), effectiveClip(), tex, region, regionToPx, PremultipliedArgb(tint), mode);
+    Blitter::DrawRegion(target_.view(), effectiveClip(), tex, region, regionToPx, PremultipliedArgb(tint),
+                        mode);
     target_.EndDirect();
 }
 

@@ -39,15 +39,16 @@ public:
     void FillTriangles(std::span<const Vector2> vertices, std::span<const int> triangles, Color c,
                        BlendMode mode = BlendMode::Alpha);
     // The same mesh filled with a texture placed by texToPx (repeating when asked).
-    void FillTrianglesTextured(std::span<const Vector2> vertices, std::span<const int> triangles, Texture& tex,
-                               const Affine2D& texToPx, bool repeat, Color tint, BlendMode mode = BlendMode::Alpha);
+    void FillTrianglesTextured(std::span<const Vector2> vertices, std::span<const int> triangles,
+                               Texture& tex, const Affine2D& texToPx, bool repeat, Color tint,
+                               BlendMode mode = BlendMode::Alpha);
     void FillCircle(Vector2 center, float radius, Color c, BlendMode mode = BlendMode::Alpha);
     void StrokeCircle(Vector2 center, float radius, float width, Color c);
     void StrokePolyline(std::span<const Vector2> points, const StrokeStyle& style, Color c,
                         BlendMode mode = BlendMode::Alpha);
     // A stroke whose colour runs along its length through one colour per point.
-    void StrokePolylineColors(std::span<const Vector2> points, const StrokeStyle& style, std::span<const Color> colors,
-                              BlendMode mode = BlendMode::Alpha);
+    void StrokePolylineColors(std::span<const Vector2> points, const StrokeStyle& style,
+                              std::span<const Color> colors, BlendMode mode = BlendMode::Alpha);
     // tint multiplies the texture (white leaves it as it is).
     void DrawTexture(const Texture& tex, const Affine2D& texToPx, Color tint = Color::white(),
                      BlendMode mode = BlendMode::Alpha);
@@ -55,6 +56,8 @@ public:
                            Color tint = Color::white(), BlendMode mode = BlendMode::Alpha);
 
 private:
+    bool strokeDirect(std::span<const Vector2> points, const StrokeStyle& style,
+                      std::span<const Color> colors, BlendMode mode);
     void beginShape(BlendMode mode);
     void applyStroke(const StrokeStyle& style);
     IntRect effectiveClip() const;

@@ -19,6 +19,8 @@ void ParticlePhysics::Push(GameObject* object, Vector2 force, Vector2 point) {
     if (gPush && object) gPush(object, force, point);
 }
 
-bool ParticlePhysics::installed() { return static_cast<bool>(gCast); }
+bool ParticlePhysics::installed() {
+    return static_cast<bool>(gCast);
+}
 
 }  // namespace zr

@@ -14,14 +14,15 @@ class GameObject;
 
 struct ParticleHit {
     Vector2 point;
-    Vector2 normal;  // unit, pointing out of the collider
+    Vector2 normal;                // unit, pointing out of the collider
     GameObject* object = nullptr;  // the collider's object
 };
 
 class ParticlePhysics {
 public:
     // First collider of a layer in mask crossed by a circle of radius moving from `from` to `to`.
-    using CastFn = std::function<bool(Vector2 from, Vector2 to, float radius, uint32_t mask, ParticleHit& hit)>;
+    using CastFn =
+        std::function<bool(Vector2 from, Vector2 to, float radius, uint32_t mask, ParticleHit& hit)>;
     // Pushes the body of object with force (world units, applied at point as an impulse).
     using PushFn = std::function<void(GameObject* object, Vector2 force, Vector2 point)>;
 

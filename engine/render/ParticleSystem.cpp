@@ -143,7 +143,9 @@ void ParticleSystem::spawn() {
     if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
     Particle p;
     Vector2 pos{}, dir{0, 1};
-    auto unit = [](float deg) { return Vector2{std::cos(deg * Mathf::Deg2Rad), std::sin(deg * Mathf::Deg2Rad)}; };
+    auto unit = [](float deg) {
+        return Vector2{std::cos(deg * Mathf::Deg2Rad), std::sin(deg * Mathf::Deg2Rad)};
+    };
     switch (shape) {
         case ParticleShape::Point:
             dir = unit(rand01() * 360.0f);
@@ -182,7 +184,9 @@ void ParticleSystem::spawn() {
     particles_.push_back(p);
 }
 
-void ParticleSystem::LateUpdate() { Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::LateUpdate() {
+    Simulate(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
@@ -276,7 +280,8 @@ bool ParticleSystem::WorldBounds(Rect& out) const {
     bool local = simulationSpace == ParticleSpace::Local;
     for (const auto& p : particles_) {
         Vector3 w = local ? transform()->TransformPoint(p.position) : p.position;
-        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x), minY = std::min(minY, w.y), maxY = std::max(maxY, w.y);
+        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x), minY = std::min(minY, w.y),
+        maxY = std::max(maxY, w.y);
         pad = std::max(pad, p.startSize * std::max(1.0f, sizeOverLifetime));
     }
     if (local) pad *= std::max(1.0f, std::fabs(transform()->lossyScale().x));

@@ -32,16 +32,16 @@ struct FieldTraits<MinMax> {
 };
 
 struct ParticleBurst {
-    float time = 0;     // seconds into the cycle
-    MinMax count{10};   // particles per burst
-    int cycles = 1;     // repeats
+    float time = 0;    // seconds into the cycle
+    MinMax count{10};  // particles per burst
+    int cycles = 1;    // repeats
     float interval = 0.01f;
     void visit(FieldVisitor& v);
 };
 
 struct Particle {
-    Vector3 position;  // world or local, as the system simulates
-    Vector3 velocity;  // units per second
+    Vector3 position;           // world or local, as the system simulates
+    Vector3 velocity;           // units per second
     float rotation = 0;         // degrees
     float angularVelocity = 0;  // degrees per second
     float startSize = 1;
@@ -50,7 +50,9 @@ struct Particle {
     float startLifetime = 1;
     uint32_t randomSeed = 0;
     // Fraction of its life gone, 0..1.
-    float age01() const { return startLifetime > 0 ? Mathf::Clamp01(1 - remainingLifetime / startLifetime) : 1; }
+    float age01() const {
+        return startLifetime > 0 ? Mathf::Clamp01(1 - remainingLifetime / startLifetime) : 1;
+    }
 };
 
 enum class ParticleShape { Point, Circle, Cone, Edge };
@@ -82,12 +84,12 @@ public:
     bool playOnAwake = true;
     MinMax startLifetime{1};
     MinMax startSpeed{5};
-    MinMax startSize{0.2f};      // world units
-    MinMax startRotation{0};     // degrees
-    MinMax angularVelocity{0};   // degrees per second
+    MinMax startSize{0.2f};     // world units
+    MinMax startRotation{0};    // degrees
+    MinMax angularVelocity{0};  // degrees per second
     Color startColor = Color::white();
-    float gravityModifier = 0;   // times 9.81 units/s^2 downwards
-    float drag = 0;              // fraction of speed lost per second
+    float gravityModifier = 0;  // times 9.81 units/s^2 downwards
+    float drag = 0;             // fraction of speed lost per second
     ParticleSpace simulationSpace = ParticleSpace::World;
     bool useUnscaledTime = false;
     int maxParticles = 1000;
@@ -109,11 +111,11 @@ public:
     // ---- Collision with colliders of collidesWith (through ParticlePhysics).
     bool collision = false;
     LayerBits collidesWith;
-    float bounce = 0.5f;        // speed kept along the normal
-    float lifetimeLoss = 0;     // fraction of the start lifetime lost per hit
-    float colliderForce = 0;    // push given to the body struck, per particle
-    float radiusScale = 0.5f;   // collision radius as a fraction of the size
-    uint32_t randomSeed = 0;    // 0: from the object's identity
+    float bounce = 0.5f;       // speed kept along the normal
+    float lifetimeLoss = 0;    // fraction of the start lifetime lost per hit
+    float colliderForce = 0;   // push given to the body struck, per particle
+    float radiusScale = 0.5f;  // collision radius as a fraction of the size
+    uint32_t randomSeed = 0;   // 0: from the object's identity
 
     void Play(bool withChildren = true);
     // Stops emitting; clear also removes the live particles.
@@ -140,7 +142,9 @@ private:
     void playOp() { Play(); }
     void stopOp() { Stop(); }
     float rand01();
-    float pick(const MinMax& m) { return m.min == m.max ? m.min : Mathf::LerpUnclamped(m.min, m.max, rand01()); }
+    float pick(const MinMax& m) {
+        return m.min == m.max ? m.min : Mathf::LerpUnclamped(m.min, m.max, rand01());
+    }
     void spawn();
     std::vector<ParticleSystem*> family(bool withChildren);
 

@@ -21,10 +21,10 @@ namespace {
 
 struct Entry {
     Renderer* renderer;
-    int layer;      // sorting layer index
-    int order;      // sorting order
-    float z;        // world z (farther first)
-    int sequence;   // scene order
+    int layer;     // sorting layer index
+    int order;     // sorting order
+    float z;       // world z (farther first)
+    int sequence;  // scene order
     int objectLayer;
 };
 
@@ -55,8 +55,8 @@ void Gather() {
         for (const auto& c : go->components()) {
             auto* r = dynamic_cast<Renderer*>(c.get());
             if (!r || !r->enabled() || r->pendingDestroy()) continue;
-            s.gathered.push_back({r, r->sortingLayerIndex(), r->sortingOrder, go->transform()->position().z, seq++,
-                                  go->layer()});
+            s.gathered.push_back({r, r->sortingLayerIndex(), r->sortingOrder, go->transform()->position().z,
+                                  seq++, go->layer()});
         }
     });
 }
@@ -77,8 +77,8 @@ void DrawList(DrawContext& ctx, const Camera& cam) {
     for (const Entry* e : list) {
         Renderer* r = e->renderer;
         Rect b;
-        if (r->WorldBounds(b) && (b.x > view.x + view.width || b.x + b.width < view.x || b.y > view.y + view.height ||
-                                  b.y + b.height < view.y))
+        if (r->WorldBounds(b) && (b.x > view.x + view.width || b.x + b.width < view.x ||
+                                  b.y > view.y + view.height || b.y + b.height < view.y))
             continue;
         ctx.SetModel(r->transform()->localToWorldMatrix());
         r->Render(ctx);
@@ -115,8 +115,12 @@ void RenderSystem::Install() {
     });
 }
 
-void RenderSystem::SetMode(Mode mode) { S().mode = mode; }
-RenderSystem::Mode RenderSystem::mode() { return S().mode; }
+void RenderSystem::SetMode(Mode mode) {
+    S().mode = mode;
+}
+RenderSystem::Mode RenderSystem::mode() {
+    return S().mode;
+}
 
 RenderTexture& RenderSystem::Frame() {
     State& s = S();
@@ -146,7 +150,8 @@ void RenderSystem::RenderFrame() {
         Log::Error("RENDER: drawing the frame failed: ", e.what());
     }
     s.inFrame = false;
-    s.stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    s.stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -194,8 +199,12 @@ void RenderSystem::RunPreRender() {
     for (auto& [id, fn] : hooks) fn();
 }
 
-void RenderSystem::SetPresenter(std::function<void(RenderTexture&)> present) { S().presenter = std::move(present); }
+void RenderSystem::SetPresenter(std::function<void(RenderTexture&)> present) {
+    S().presenter = std::move(present);
+}
 
-const RenderSystem::Stats& RenderSystem::lastStats() { return S().stats; }
+const RenderSystem::Stats& RenderSystem::lastStats() {
+    return S().stats;
+}
 
 }  // namespace zr

@@ -69,12 +69,14 @@ uint32_t RenderTexture::rawPixel(int x, int y) const {
     return p;
 }
 
-Color RenderTexture::GetPixel(int x, int y) const { return ColorFromPremultiplied(rawPixel(x, y)); }
+Color RenderTexture::GetPixel(int x, int y) const {
+    return ColorFromPremultiplied(rawPixel(x, y));
+}
 
 void RenderTexture::CopyFrom(const RenderTexture& other) {
     if (other.width_ != width_ || other.height_ != height_) {
-        Log::Error("RENDER: cannot copy a ", other.width_, "x", other.height_, " target into a ", width_, "x", height_,
-                   " one");
+        Log::Error("RENDER: cannot copy a ", other.width_, "x", other.height_, " target into a ", width_, "x",
+                   height_, " one");
         return;
     }
     cairo_surface_flush(other.surface_);
@@ -103,7 +105,11 @@ PixelView RenderTexture::view() {
     return v;
 }
 
-void RenderTexture::BeginDirect() { cairo_surface_flush(surface_); }
-void RenderTexture::EndDirect() { cairo_surface_mark_dirty(surface_); }
+void RenderTexture::BeginDirect() {
+    cairo_surface_flush(surface_);
+}
+void RenderTexture::EndDirect() {
+    cairo_surface_mark_dirty(surface_);
+}
 
 }  // namespace zr

@@ -1,7 +1,12 @@
 #pragma once
 // Base of everything drawn in the world: a sorting layer and order (one sorted list draws the
 // whole frame, the UI canvas included) and a material, shared or the renderer's own copy.
-// Subclasses draw in Render(); other engine parts (the stick-figure rig) derive from it too.
+// Subclasses draw in Render(); other engine parts (the stick-figure rig) derive from it too:
+//   void Render(DrawContext& ctx) override {      // ctx's model is this object's transform
+//       ctx.StrokePolyline(limb, 0.08f, ink);       // local units, round caps and joins
+//       ctx.FillCircle({0, 1.2f}, 0.11f, skin);
+//       ctx.DrawSprite(*face, Color::white(), facingLeft);
+//   }
 
 #include <string>
 

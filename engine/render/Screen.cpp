@@ -9,10 +9,18 @@ int gWidth = Screen::kDefaultWidth, gHeight = Screen::kDefaultHeight, gVersion =
 float gDensity = 1.0f;
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
-float Screen::density() { return gDensity; }
-int Screen::version() { return gVersion; }
+int Screen::width() {
+    return gWidth;
+}
+int Screen::height() {
+    return gHeight;
+}
+float Screen::density() {
+    return gDensity;
+}
+int Screen::version() {
+    return gVersion;
+}
 
 void Screen::SetSize(int width, int height, float density) {
     width = std::clamp(width, 1, 16384);

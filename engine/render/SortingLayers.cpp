@@ -6,7 +6,9 @@
 
 namespace zr {
 namespace {
-std::vector<std::string> BuiltIn() { return {"Background", "Default", "Foreground", "Effect", "UI"}; }
+std::vector<std::string> BuiltIn() {
+    return {"Background", "Default", "Foreground", "Effect", "UI"};
+}
 std::vector<std::string>& List() {
     static std::vector<std::string> names = BuiltIn();
     return names;
@@ -14,7 +16,9 @@ std::vector<std::string>& List() {
 int gVersion = 1;
 }  // namespace
 
-int SortingLayers::version() { return gVersion; }
+int SortingLayers::version() {
+    return gVersion;
+}
 
 int SortingLayers::IndexOf(const std::string& name) {
     const auto& l = List();
@@ -32,10 +36,13 @@ int SortingLayers::Resolve(const std::string& name) {
     return i;
 }
 
-const std::vector<std::string>& SortingLayers::Names() { return List(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return List();
+}
 
 void SortingLayers::Define(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     List() = std::move(names);
     ++gVersion;
 }

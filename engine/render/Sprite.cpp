@@ -19,9 +19,16 @@ namespace {
 
 // A raster is at most this many texels on a side (a sprite zoomed far in is drawn scaled up).
 constexpr int kMaxRasterSide = 4096;
-constexpr size_t kMaxRasters = 6;
+// Many instances of one sprite at different sizes (blocks of a level) each get their own raster
+// up to this many; past it a raster is replaced only once it has gone unused for a second, so
+// busy sprites never thrash: the rest draw scaled from the nearest raster.
+constexpr size_t kMaxRasters = 32;
+constexpr size_t kMaxRasterBytes = 24u << 20;
+constexpr int64_t kStaleFrames = 60;
 
-bool SameScale(float a, float b) { return std::fabs(a / b - 1.0f) < 0.002f; }
+bool SameScale(float a, float b) {
+    return std::fabs(a / b - 1.0f) < 0.002f;
+}
 
 }  // namespace
 
@@ -164,13 +171,18 @@ const Sprite::Raster& Sprite::Acquire(float sx, float sy, bool& exact, bool forc
             make = ++it->frames >= 2;
         }
     }
+    size_t bytes = 0;
+    for (auto& r : rasters_) bytes += r->texture->byteSize();
+    if (make && (rasters_.size() >= kMaxRasters || bytes > kMaxRasterBytes)) {
+        auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
+                                       [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
+        if (forceExact || frame - (*oldest)->lastUse > kStaleFrames)
+            rasters_.erase(oldest);
+        else
+            make = false;
+    }
     if (make) {
         std::erase_if(pending_, [&](const Pending& p) { return SameScale(p.sx, sx) && SameScale(p.sy, sy); });
-        if (rasters_.size() >= kMaxRasters) {
-            auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
-                                           [](const auto& a, const auto& b) { return a->lastUse < b->lastUse; });
-            rasters_.erase(oldest);
-        }
         auto r = std::make_unique<Raster>();
         r->texture = rasterise(sx, sy);
         r->scaleX = sx;
@@ -249,7 +261,8 @@ SpritePtr BuiltIn(const std::string& name) {
         });
     if (name == "_soft")
         return Sprite::FromPaint(name, 100, 100, [](cairo_t* cr, double w, double h) {
-            cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
+            cairo_pattern_t* g =
+                cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, std::min(w, h) / 2);
             cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
             cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 1, 1, 0.6);
             cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
@@ -340,7 +353,9 @@ void Sprites::Register(SpritePtr sprite) {
     if (sprite) Lib().sprites[sprite->name()] = std::move(sprite);
 }
 
-SpritePtr Sprites::Missing() { return Find("_missing"); }
+SpritePtr Sprites::Missing() {
+    return Find("_missing");
+}
 
 void Sprites::Clear() {
     Library& lib = Lib();
@@ -358,7 +373,8 @@ std::vector<std::string> Sprites::AvailableNames() {
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file() || it->path().extension() != ".svg") continue;
-        std::string rel = std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
+        std::string rel =
+            std::filesystem::relative(it->path(), root, ec).replace_extension().generic_string();
         out.push_back(rel);
     }
     std::sort(out.begin(), out.end());

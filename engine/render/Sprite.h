@@ -29,7 +29,8 @@ public:
     static std::shared_ptr<Sprite> FromSvgData(const std::string& name, const std::string& svgText);
     static std::shared_ptr<Sprite> FromSvgFile(const std::string& name, const std::string& path);
     // Art drawn by code (built-in shapes, generated art); width x height art pixels.
-    static std::shared_ptr<Sprite> FromPaint(const std::string& name, float width, float height, PaintFn paint);
+    static std::shared_ptr<Sprite> FromPaint(const std::string& name, float width, float height,
+                                             PaintFn paint);
     // A fixed bitmap: it is drawn scaled, never re-rasterised.
     static std::shared_ptr<Sprite> FromTexture(const std::string& name, TexturePtr texture,
                                                float pixelsPerUnit = kDefaultPixelsPerUnit);

@@ -45,7 +45,8 @@ bool SpriteRenderer::WorldBounds(Rect& out) const {
     Rect b = localBounds();
     const Matrix4x4& m = transform()->localToWorldMatrix();
     Vector3 c[4] = {m.MultiplyPoint({b.x, b.y, 0}), m.MultiplyPoint({b.x + b.width, b.y, 0}),
-                    m.MultiplyPoint({b.x + b.width, b.y + b.height, 0}), m.MultiplyPoint({b.x, b.y + b.height, 0})};
+                    m.MultiplyPoint({b.x + b.width, b.y + b.height, 0}),
+                    m.MultiplyPoint({b.x, b.y + b.height, 0})};
     float minX = c[0].x, maxX = minX, minY = c[0].y, maxY = minY;
     for (auto& p : c) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);

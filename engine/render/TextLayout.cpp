@@ -7,11 +7,16 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/time/Time.h"
 
 namespace zr {
 
-float AnchorX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float AnchorY(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float AnchorX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float AnchorY(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 namespace {
 
@@ -25,9 +30,9 @@ struct Span {
 
 bool NamedColor(const std::string& n, Color& c) {
     static const std::pair<const char*, const char*> table[] = {
-        {"red", "#FF0000"},   {"green", "#008000"}, {"blue", "#0000FF"},   {"white", "#FFFFFF"},
+        {"red", "#FF0000"},   {"green", "#008000"},  {"blue", "#0000FF"},   {"white", "#FFFFFF"},
         {"black", "#000000"}, {"yellow", "#FFFF00"}, {"orange", "#FFA500"}, {"grey", "#808080"},
-        {"gray", "#808080"},  {"cyan", "#00FFFF"},  {"magenta", "#FF00FF"}};
+        {"gray", "#808080"},  {"cyan", "#00FFFF"},   {"magenta", "#FF00FF"}};
     for (auto& [name, hex] : table)
         if (n == name) return Color::FromHex(hex, c);
     return false;
@@ -146,8 +151,8 @@ void FinishLine(TextBlock& block, std::vector<Span>& pending, const TextStyle& s
     // Trailing spaces do not count towards the width.
     while (!pending.empty() && pending.back().text == " ") pending.pop_back();
     for (auto& sp : pending) {
-        if (!line.runs.empty() && line.runs.back().color == sp.color && line.runs.back().pixelSize == sp.size &&
-            line.runs.back().font == sp.font)
+        if (!line.runs.empty() && line.runs.back().color == sp.color &&
+            line.runs.back().pixelSize == sp.size && line.runs.back().font == sp.font)
             line.runs.back().text += sp.text;
         else
             line.runs.push_back({sp.text, sp.color, sp.size, sp.font});
@@ -183,6 +188,43 @@ void FinishLine(TextBlock& block, std::vector<Span>& pending, const TextStyle& s
 }
 
 }  // namespace
+
+namespace {
+// The style with everything that follows the scale taken out.
+TextStyle Unscaled(TextStyle s, float ppl) {
+    if (ppl > 0) {
+        s.pixelSize /= ppl;
+        s.wrapWidth /= ppl;
+    }
+    s.pixelSize = std::round(s.pixelSize * 64) / 64;
+    s.wrapWidth = std::round(s.wrapWidth * 64) / 64;
+    s.tagScale = 1;
+    return s;
+}
+}  // namespace
+
+const TextBlock& TextCache::Get(const std::string& text, const TextStyle& style, float ppl, bool exact,
+                                const BuildFn& build, float& unitsPerPixel) {
+    bool same = block_.texture && text == text_ && style == style_;
+    if (!same) {
+        bool rescaleOnly = block_.texture && text == text_ && !exact && ppl_ > 0 && ppl > 0 &&
+                           Unscaled(style, ppl) == Unscaled(style_, ppl_);
+        int64_t frame = Time::frameCount();
+        if (rescaleOnly && !(style == pending_ && pendingFrame_ == frame - 1)) {
+            if (!(style == pending_) || pendingFrame_ != frame) {
+                pending_ = style;
+                pendingFrame_ = frame;
+            }
+        } else {
+            block_ = build(style);
+            text_ = text;
+            style_ = style;
+            ppl_ = ppl;
+        }
+    }
+    unitsPerPixel = ppl_ > 0 ? 1.0f / ppl_ : 1.0f;
+    return block_;
+}
 
 std::string TextLayout::StripTags(const std::string& text) {
     TextStyle s;
@@ -252,23 +294,27 @@ TextBlock TextLayout::Build(const std::string& text, const TextStyle& style, boo
             SDL_FreeSurface(s);
             if (!argb) continue;
             int ox = static_cast<int>(std::lround(r.x));
-            int oy = static_cast<int>(std::lround(line.y + line.ascent - static_cast<float>(TTF_FontAscent(f))));
+            int oy =
+                static_cast<int>(std::lround(line.y + line.ascent - static_cast<float>(TTF_FontAscent(f))));
             uint32_t runAlpha = static_cast<uint32_t>(std::lround(Mathf::Clamp01(r.color.a) * 255.0f));
             SDL_LockSurface(argb);
             for (int y = 0; y < argb->h; ++y) {
                 int ty = oy + y;
                 if (ty < 0 || ty >= tex->height()) continue;
-                const uint32_t* src =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+                const uint32_t* src = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
                 uint32_t* dst = tex->row(ty);
                 for (int x = 0; x < argb->w; ++x) {
                     int tx = ox + x;
                     if (tx < 0 || tx >= tex->width()) continue;
                     uint32_t p = src[x], a = (p >> 24) * runAlpha / 255;
                     if (a == 0) continue;
-                    uint32_t pr = ((p >> 16) & 255) * a / 255, pg = ((p >> 8) & 255) * a / 255, pb = (p & 255) * a / 255;
+                    uint32_t pr = ((p >> 16) & 255) * a / 255, pg = ((p >> 8) & 255) * a / 255,
+                             pb = (p & 255) * a / 255;
                     uint32_t d = dst[tx], inv = 255 - a;
-                    auto mix = [&](uint32_t s8, int sh) { return std::min<uint32_t>(255, s8 + ((d >> sh) & 255) * inv / 255); };
+                    auto mix = [&](uint32_t s8, int sh) {
+                        return std::min<uint32_t>(255, s8 + ((d >> sh) & 255) * inv / 255);
+                    };
                     dst[tx] = (mix(a, 24) << 24) | (mix(pr, 16) << 16) | (mix(pg, 8) << 8) | mix(pb, 0);
                 }
             }

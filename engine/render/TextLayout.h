@@ -3,6 +3,8 @@
 // #RRGGBBAA, <size=N>, <b>, <i>, their closing tags, <br>), line breaks, and word wrapping to a
 // width. The result is one texture per text, redrawn only when the text or its style changes.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,14 +14,23 @@
 
 namespace zr {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 template <>
 struct EnumNames<TextAnchor> {
-    static constexpr const char* const names[] = {"UpperLeft",   "UpperCenter", "UpperRight",
-                                                  "MiddleLeft",  "MiddleCenter", "MiddleRight",
-                                                  "LowerLeft",   "LowerCenter", "LowerRight"};
+    static constexpr const char* const names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
     static constexpr int count = 9;
 };
 
@@ -28,12 +39,12 @@ float AnchorX(TextAnchor a);
 float AnchorY(TextAnchor a);
 
 struct TextStyle {
-    float pixelSize = 24;       // em size of untagged text, in pixels
+    float pixelSize = 24;  // em size of untagged text, in pixels
     FontStyle font = FontStyle::Regular;
-    Color color = Color::white();  // colour of untagged text (alpha is applied when drawing)
+    Color color = Color::white();                  // colour of untagged text (alpha is applied when drawing)
     TextAnchor alignment = TextAnchor::UpperLeft;  // only the horizontal part aligns lines
-    float wrapWidth = 0;        // pixels; 0 = no wrapping
-    float lineSpacing = 1.0f;   // multiple of the natural line height
+    float wrapWidth = 0;                           // pixels; 0 = no wrapping
+    float lineSpacing = 1.0f;                      // multiple of the natural line height
     bool richText = true;
     // Size tags are in the same units as the text's font size; this turns them into pixels.
     float tagScale = 1.0f;
@@ -58,6 +69,26 @@ struct TextBlock {
     std::vector<TextLine> lines;
     float width = 0, height = 0;  // pixels
     TexturePtr texture;           // null when nothing is drawn (empty text or no font)
+};
+
+// One text's laid-out picture, kept between frames. When only its scale changes (a panel
+// scaling in, the camera zooming) the old picture is stretched until the new scale has held for
+// two frames, rather than laying the text out again every frame.
+class TextCache {
+public:
+    using BuildFn = std::function<TextBlock(const TextStyle&)>;
+    // The block to draw for text in style at pixelsPerUnit; unitsPerPixel tells how large one of
+    // its pixels is in local units. exact lays out at once (screenshots).
+    const TextBlock& Get(const std::string& text, const TextStyle& style, float pixelsPerUnit, bool exact,
+                         const BuildFn& build, float& unitsPerPixel);
+    void Clear() { block_ = {}; }
+
+private:
+    std::string text_;
+    TextStyle style_, pending_;
+    float ppl_ = 0;
+    int64_t pendingFrame_ = -10;
+    TextBlock block_;
 };
 
 class TextLayout {

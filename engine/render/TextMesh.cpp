@@ -33,17 +33,14 @@ void TextMesh::Render(DrawContext& ctx) {
     style.richText = richText;
     style.tagScale = ppl;
     if (style.pixelSize < 1) return;
-    // Laid out again only when the text or how it looks changes.
-    if (!block_.texture || text != lastText_ || !(style == lastStyle_)) {
-        block_ = TextLayout::Build(text, style);
-        lastText_ = text;
-        lastStyle_ = style;
-    }
-    if (!block_.texture) return;
-    Vector2 perTexel{1.0f / ppl, 1.0f / ppl};
-    size_ = {block_.width / ppl, block_.height / ppl};
+    float upp = 1.0f;
+    const TextBlock& block = cache_.Get(
+        text, style, ppl, ctx.exactRasters, [&](const TextStyle& st) { return TextLayout::Build(text, st); },
+        upp);
+    if (!block.texture) return;
+    size_ = {block.width * upp, block.height * upp};
     Vector2 topLeft{-AnchorX(anchor) * size_.x, AnchorY(anchor) * size_.y};
-    ctx.DrawTexture(*block_.texture, topLeft, perTexel, {1, 1, 1, color.a}, true);
+    ctx.DrawTexture(*block.texture, topLeft, {upp, upp}, {1, 1, 1, color.a}, true);
 }
 
 }  // namespace zr

@@ -28,9 +28,7 @@ public:
     Vector2 size() const { return size_; }
 
 private:
-    TextStyle lastStyle_;
-    std::string lastText_;
-    TextBlock block_;
+    TextCache cache_;
     Vector2 size_{};
 };
 

@@ -21,8 +21,8 @@ Color Texture::colorAt(int x, int y) const {
 }
 
 _cairo_surface* Texture::CairoSurface() {
-    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(row(0)), CAIRO_FORMAT_ARGB32, width_,
-                                               height_, stride_ * 4);
+    return cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(row(0)), CAIRO_FORMAT_ARGB32,
+                                               width_, height_, stride_ * 4);
 }
 
 std::shared_ptr<Texture> Texture::FromSDLSurface(SDL_Surface* surface) {
@@ -42,7 +42,8 @@ std::shared_ptr<Texture> Texture::FromSDLSurface(SDL_Surface* surface) {
             } else if (a == 0) {
                 dst[x] = 0;
             } else {
-                uint32_t r = ((p >> 16) & 255) * a / 255, g = ((p >> 8) & 255) * a / 255, b = (p & 255) * a / 255;
+                uint32_t r = ((p >> 16) & 255) * a / 255, g = ((p >> 8) & 255) * a / 255,
+                         b = (p & 255) * a / 255;
                 dst[x] = (a << 24) | (r << 16) | (g << 8) | b;
             }
         }

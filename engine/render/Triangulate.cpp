@@ -17,7 +17,8 @@ float SignedArea(const std::vector<Vector2>& p) {
 
 namespace {
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    float d1 = Vector2::Cross(b - a, p - a), d2 = Vector2::Cross(c - b, p - b), d3 = Vector2::Cross(a - c, p - c);
+    float d1 = Vector2::Cross(b - a, p - a), d2 = Vector2::Cross(c - b, p - b),
+          d3 = Vector2::Cross(a - c, p - c);
     return d1 >= 0 && d2 >= 0 && d3 >= 0;
 }
 }  // namespace
@@ -29,7 +30,8 @@ std::vector<int> Triangulate(const std::vector<Vector2>& outline) {
         if (!idx.empty() && outline[static_cast<size_t>(idx.back())] == outline[i]) continue;
         idx.push_back(static_cast<int>(i));
     }
-    if (idx.size() > 1 && outline[static_cast<size_t>(idx.front())] == outline[static_cast<size_t>(idx.back())])
+    if (idx.size() > 1 &&
+        outline[static_cast<size_t>(idx.front())] == outline[static_cast<size_t>(idx.back())])
         idx.pop_back();
     if (idx.size() < 3) return out;
     // Work counter-clockwise.

@@ -41,8 +41,8 @@ bool Window::Open(const Settings& settings) {
         return false;
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (settings.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                settings.height, flags);
+    s.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                settings.width, settings.height, flags);
     if (!s.window) {
         Log::Error("RENDER: cannot open a window: ", SDL_GetError());
         return false;
@@ -75,7 +75,9 @@ void Window::Close() {
     s = State{};
 }
 
-bool Window::isOpen() { return S().window != nullptr; }
+bool Window::isOpen() {
+    return S().window != nullptr;
+}
 
 bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
     State& s = S();
@@ -101,8 +103,8 @@ void Window::Present(RenderTexture& frame) {
     if (!s.renderer) return;
     if (!s.texture || s.texW != frame.width() || s.texH != frame.height()) {
         if (s.texture) SDL_DestroyTexture(s.texture);
-        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                      frame.height());
+        s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      frame.width(), frame.height());
         s.texW = frame.width();
         s.texH = frame.height();
         if (!s.texture) {
@@ -128,8 +130,12 @@ void Window::ToggleFullscreen() {
     UpdateScreenSize();
 }
 
-bool Window::fullscreen() { return S().fullscreen; }
+bool Window::fullscreen() {
+    return S().fullscreen;
+}
 
-float Window::pixelRatio() { return Screen::density(); }
+float Window::pixelRatio() {
+    return Screen::density();
+}
 
 }  // namespace zr

@@ -38,9 +38,13 @@ void Button::OnPointerDown(const PointerEvent&) {
     if (IsInteractable()) pressed_ = true;
 }
 
-void Button::OnPointerUp(const PointerEvent&) { pressed_ = false; }
+void Button::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 void Button::Click() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;

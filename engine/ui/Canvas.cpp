@@ -8,8 +8,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
@@ -54,7 +54,21 @@ void LayOut(GameObject* go) {
 
 }  // namespace
 
-Canvas::Canvas() { sortingLayerName = "UI"; }
+namespace {
+// Every canvas that exists; layout walks the live ones each frame.
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> all;
+    return all;
+}
+}  // namespace
+
+Canvas::Canvas() {
+    sortingLayerName = "UI";
+    Registry().push_back(this);
+}
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
 
 void Canvas::visit(FieldVisitor& v) {
     Renderer::visit(v);
@@ -144,8 +158,11 @@ void Canvas::layout() {
 }
 
 void Canvas::UpdateAll() {
-    for (Canvas* c : World::FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) c->layout();
+    // Copy: a layout may create or destroy objects (layout groups do not, game code might).
+    std::vector<Canvas*> live = Registry();
+    for (Canvas* c : live)
+        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas())
+            c->layout();
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {
@@ -179,7 +196,8 @@ Graphic* Canvas::RaycastTop(Vector2 screen) {
         if (!go->activeInHierarchy()) return;
         auto* c = go->GetComponent<Canvas>();
         if (c && c->enabled() && c->isSortingRoot())
-            canvases.push_back({c, c->sortingLayerIndex(), c->sortingOrder, seq, go->transform()->position().z});
+            canvases.push_back(
+                {c, c->sortingLayerIndex(), c->sortingOrder, seq, go->transform()->position().z});
         ++seq;
     });
     std::stable_sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {

@@ -32,6 +32,7 @@ class Canvas final : public Renderer {
     ZR_COMPONENT(Canvas)
 public:
     Canvas();
+    ~Canvas() override;
     void visit(FieldVisitor& v) override;
     void Awake() override;
     void Render(DrawContext& ctx) override;
@@ -39,7 +40,7 @@ public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceCamera;
     // The camera a screen-space canvas stands before (null: the main camera).
     Ref<Camera> worldCamera;
-    float planeDistance = 10;  // world units in front of the camera
+    float planeDistance = 10;      // world units in front of the camera
     bool overrideSorting = false;  // a nested canvas sorts on its own
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{540, 960};

@@ -17,9 +17,13 @@ void Graphic::visit(FieldVisitor& v) {
     v.field("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
 
 bool Graphic::Raycast(Vector2 world) const {
     RectTransform* rt = rectTransform();

@@ -10,6 +10,7 @@
 
 namespace zr {
 
+ZR_REGISTER_BASE(LayoutGroup);
 ZR_REGISTER_COMPONENT(GridLayoutGroup);
 
 void GridLayoutGroup::visit(FieldVisitor& v) {
@@ -51,7 +52,8 @@ void GridLayoutGroup::SetLayout() {
     columns_ = n ? cols : 0;
     rows_ = n ? rows : 0;
     // The block of cells, aligned inside the padded area.
-    float blockW = cols * cellSize.x + (cols - 1) * spacing.x, blockH = rows * cellSize.y + (rows - 1) * spacing.y;
+    float blockW = cols * cellSize.x + (cols - 1) * spacing.x,
+          blockH = rows * cellSize.y + (rows - 1) * spacing.y;
     float left = area.x + paddingLeft + (innerW - blockW) * AnchorX(childAlignment);
     float top = area.y + area.height - paddingTop - (innerH - blockH) * AnchorY(childAlignment);
     bool fromRight = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 
 #include "engine/base/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 
 namespace zr {
 namespace {
@@ -49,26 +51,43 @@ State& S() {
 
 KeyCode FromSdl(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        default: return KeyCode::None;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -155,8 +174,10 @@ void Apply(const Raw& r) {
         }
         case Raw::Kind::Button:
             if (r.button > 0 && r.button < 3) {
-                if (r.down) s.downNow[static_cast<size_t>(r.button)] = true;
-                else s.upNow[static_cast<size_t>(r.button)] = true;
+                if (r.down)
+                    s.downNow[static_cast<size_t>(r.button)] = true;
+                else
+                    s.upNow[static_cast<size_t>(r.button)] = true;
                 s.held[static_cast<size_t>(r.button)] = r.down;
             }
             break;
@@ -224,8 +245,8 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
             if (e.button.button == SDL_BUTTON_LEFT)
                 s.queue.push_back({down ? Raw::Kind::Down : Raw::Kind::Up, p});
             else
-                s.queue.push_back({Raw::Kind::Button, p, KeyCode::None, down,
-                                   e.button.button == SDL_BUTTON_RIGHT ? 1 : 2});
+                s.queue.push_back(
+                    {Raw::Kind::Button, p, KeyCode::None, down, e.button.button == SDL_BUTTON_RIGHT ? 1 : 2});
             break;
         }
         case SDL_MOUSEMOTION:
@@ -248,10 +269,18 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
     }
 }
 
-void Input::SimulatePointerDown(Vector2 p) { S().queue.push_back({Raw::Kind::Down, p}); }
-void Input::SimulatePointerMove(Vector2 p) { S().queue.push_back({Raw::Kind::Move, p}); }
-void Input::SimulatePointerUp(Vector2 p) { S().queue.push_back({Raw::Kind::Up, p}); }
-void Input::SimulateKey(KeyCode key, bool down) { S().queue.push_back({Raw::Kind::Key, {}, key, down}); }
+void Input::SimulatePointerDown(Vector2 p) {
+    S().queue.push_back({Raw::Kind::Down, p});
+}
+void Input::SimulatePointerMove(Vector2 p) {
+    S().queue.push_back({Raw::Kind::Move, p});
+}
+void Input::SimulatePointerUp(Vector2 p) {
+    S().queue.push_back({Raw::Kind::Up, p});
+}
+void Input::SimulateKey(KeyCode key, bool down) {
+    S().queue.push_back({Raw::Kind::Key, {}, key, down});
+}
 void Input::SimulateKeyTap(KeyCode key) {
     SimulateKey(key, true);
     S().keyUpNext.push_back(key);
@@ -262,12 +291,22 @@ void Input::SimulateText(const std::string& utf8) {
     S().queue.push_back(std::move(r));
 }
 
-Vector3 Input::mousePosition() { return {S().pos.x, S().pos.y, 0}; }
+Vector3 Input::mousePosition() {
+    return {S().pos.x, S().pos.y, 0};
+}
 
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().downNow[static_cast<size_t>(b)]; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().held[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().upNow[static_cast<size_t>(b)]; }
-int Input::touchCount() { return S().held[0] ? 1 : 0; }
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && S().downNow[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < 3 && S().held[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && S().upNow[static_cast<size_t>(b)];
+}
+int Input::touchCount() {
+    return S().held[0] ? 1 : 0;
+}
 
 bool Input::GetKeyDown(KeyCode k) {
     auto i = static_cast<size_t>(k);
@@ -285,9 +324,13 @@ bool Input::anyKeyDown() {
     const State& s = S();
     return s.downNow[0] || std::any_of(s.keysDown.begin(), s.keysDown.end(), [](bool b) { return b; });
 }
-const std::string& Input::inputString() { return S().typed; }
+const std::string& Input::inputString() {
+    return S().typed;
+}
 
-void Input::SetWorldPicker(WorldPicker picker) { S().picker = std::move(picker); }
+void Input::SetWorldPicker(WorldPicker picker) {
+    S().picker = std::move(picker);
+}
 
 Input::Target Input::Pick(Vector2 screen) {
     Target t;
@@ -308,9 +351,32 @@ Input::Target Input::Pick(Vector2 screen) {
     return t;
 }
 
-bool Input::IsPointerOverUI(Vector2 screen) { return Canvas::RaycastTop(screen) != nullptr; }
+bool Input::IsPointerOverUI(Vector2 screen) {
+    return Canvas::RaycastTop(screen) != nullptr;
+}
 
-GameObject* Input::pressedObject() { return S().pressed.get(); }
+GameObject* Input::pressedObject() {
+    return S().pressed.get();
+}
+
+bool Input::ScreenPointOf(const GameObject* go, Vector2& out) {
+    if (!go) return false;
+    // Up-to-date layout first: the element may have moved since the last frame's.
+    RenderSystem::RunPreRender();
+    Vector3 world = go->transform()->position();
+    Camera* cam = Camera::main();
+    if (auto* rt = go->GetComponent<RectTransform>()) {
+        Vector3 c[4];
+        rt->GetWorldCorners(c);
+        world = (c[0] + c[2]) * 0.5f;
+        if (Canvas* canvas = go->GetComponentInParent<Canvas>())
+            if (Camera* cc = canvas->rootCanvas()->camera()) cam = cc;
+    }
+    if (!cam) return false;
+    Vector3 s = cam->WorldToScreenPoint(world);
+    out = {s.x, s.y};
+    return std::isfinite(out.x) && std::isfinite(out.y);
+}
 
 Vector3 Input::ScreenToWorld(Vector2 screen) {
     Camera* cam = Camera::main();

@@ -70,6 +70,9 @@ public:
     static bool IsPointerOverUI(Vector2 screen);
     // The object holding the current press (null when none, or when the UI swallowed it).
     static GameObject* pressedObject();
+    // Where an object shows on screen: the centre of a UI element's rectangle, or a world
+    // object's position through the main camera. Scripts tap objects by name through this.
+    static bool ScreenPointOf(const GameObject* go, Vector2& out);
     // Screen point turned into the world through the main camera (z = 0).
     static Vector3 ScreenToWorld(Vector2 screen);
 

@@ -64,7 +64,9 @@ void InputField::endEdit() {
     for (auto& fn : listeners) fn(text);
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDisable() {
+    DeactivateInputField();
+}
 
 // Counts UTF-8 characters (not bytes) for the limit.
 static size_t CharCount(const std::string& s) {
@@ -87,9 +89,12 @@ void InputField::Update() {
         while (i < typed.size()) {
             size_t len = 1;
             unsigned char c = static_cast<unsigned char>(typed[i]);
-            if (c >= 0xF0) len = 4;
-            else if (c >= 0xE0) len = 3;
-            else if (c >= 0xC0) len = 2;
+            if (c >= 0xF0)
+                len = 4;
+            else if (c >= 0xE0)
+                len = 3;
+            else if (c >= 0xC0)
+                len = 2;
             if (characterLimit <= 0 || CharCount(text) < static_cast<size_t>(characterLimit)) {
                 text += typed.substr(i, len);
                 changed = true;

@@ -21,7 +21,9 @@ void RectTransform::visit(FieldVisitor& v) {
     v.field("sizeDelta", sizeDelta_);
 }
 
-void RectTransform::Awake() { Sync(); }
+void RectTransform::Awake() {
+    Sync();
+}
 
 void RectTransform::setAnchorMin(Vector2 a) {
     Sync();
@@ -71,10 +73,12 @@ Vector2 RectTransform::parentSize() const {
 
 Vector2 RectTransform::size() const {
     // A screen-space root canvas is as large as the screen says now, not as its last layout.
-    if (auto* c = GetComponent<Canvas>(); c && c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->isRootCanvas())
+    if (auto* c = GetComponent<Canvas>();
+        c && c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->isRootCanvas())
         return c->canvasSize();
     Vector2 ps = parentSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 void RectTransform::SetSize(Vector2 s) {
@@ -107,7 +111,8 @@ void RectTransform::Sync() {
     Vector3 lp = t->localPosition();
     // Someone moved the Transform since our last write (a tween, a script): take it as the
     // new anchored position, measured from the reference point of that time.
-    if (written_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y)) anchoredPosition_ = lp.xy() - lastReference_;
+    if (written_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y))
+        anchoredPosition_ = lp.xy() - lastReference_;
     if (!std::isfinite(anchoredPosition_.x) || !std::isfinite(anchoredPosition_.y)) anchoredPosition_ = {};
     Vector3 want{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z};
     if (want.x != lp.x || want.y != lp.y) t->setLocalPosition(want);

@@ -11,7 +11,9 @@ namespace zr {
 
 ZR_REGISTER_COMPONENT(Text);
 
-Text::Text() { color = Color::Hex("#1E2230"); }
+Text::Text() {
+    color = Color::Hex("#1E2230");
+}
 
 void Text::visit(FieldVisitor& v) {
     Graphic::visit(v);
@@ -58,26 +60,28 @@ void Text::DrawGraphic(DrawContext& ctx, float alpha) {
     Rect r = rt->rect();
     TextStyle style = styleFor(ppl, fontSize);
     style.color = {c.r, c.g, c.b, 1};
-    if (!block_.texture || text != lastText_ || !(style == lastStyle_)) {
-        block_ = TextLayout::Build(text, style);
+    auto build = [&](const TextStyle& st) {
+        TextBlock b = TextLayout::Build(text, st);
         // Best fit: step the size down until the text fits (the rectangle's height, and its
         // width when not wrapping).
         float size = fontSize;
         while (bestFit && size > minSize &&
-               (block_.height > r.height * ppl + 0.5f || (!wrap && block_.width > r.width * ppl + 0.5f))) {
+               (b.height > r.height * ppl + 0.5f || (!wrap && b.width > r.width * ppl + 0.5f))) {
             size = std::max(minSize, size - std::max(1.0f, size * 0.08f));
             TextStyle smaller = styleFor(ppl, size);
-            smaller.color = style.color;
-            block_ = TextLayout::Build(text, smaller);
+            smaller.color = st.color;
+            b = TextLayout::Build(text, smaller);
         }
-        lastText_ = text;
-        lastStyle_ = style;
-    }
-    if (!block_.texture) return;
-    float w = block_.width / ppl, h = block_.height / ppl;
+        return b;
+    };
+    float upp = 1.0f;
+    const TextBlock& block = cache_.Get(text, style, ppl, ctx.exactRasters, build, upp);
+    last_ = &block;
+    if (!block.texture) return;
+    float w = block.width * upp, h = block.height * upp;
     float x = r.x + (r.width - w) * AnchorX(alignment);
     float top = r.y + r.height - (r.height - h) * AnchorY(alignment);
-    ctx.DrawTexture(*block_.texture, {x, top}, {1.0f / ppl, 1.0f / ppl}, {1, 1, 1, c.a}, true);
+    ctx.DrawTexture(*block.texture, {x, top}, {upp, upp}, {1, 1, 1, c.a}, true);
 }
 
 }  // namespace zr

@@ -31,14 +31,14 @@ public:
     // Size the text takes at its font size, canvas units (no wrapping width beyond the rectangle).
     Vector2 preferredSize() const;
     // The layout of the last draw (pixels), for tests and tools.
-    const TextBlock& lastBlock() const { return block_; }
+    const TextBlock& lastBlock() const { return *last_; }
 
 private:
     TextStyle styleFor(float pixelsPerUnit, float size) const;
 
-    std::string lastText_;
-    TextStyle lastStyle_;
-    TextBlock block_;
+    TextCache cache_;
+    TextBlock empty_;
+    const TextBlock* last_ = &empty_;
 };
 
 }  // namespace zr

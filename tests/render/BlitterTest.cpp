@@ -15,7 +15,8 @@ namespace {
 struct Buffer {
     int w, h;
     std::vector<uint32_t> px;
-    Buffer(int w_, int h_, uint32_t fill = 0xFF000000u) : w(w_), h(h_), px(static_cast<size_t>(w_ * h_), fill) {}
+    Buffer(int w_, int h_, uint32_t fill = 0xFF000000u)
+        : w(w_), h(h_), px(static_cast<size_t>(w_ * h_), fill) {}
     PixelView view() { return {px.data(), w, h, w}; }
     uint32_t at(int x, int y) const { return px[static_cast<size_t>(y * w + x)]; }
     int alpha(int x, int y) const { return static_cast<int>(at(x, y) >> 24); }
@@ -39,7 +40,8 @@ int MaxDifference(const Buffer& a, const Buffer& b) {
     int worst = 0;
     for (size_t i = 0; i < a.px.size(); ++i)
         for (int s = 0; s < 32; s += 8)
-            worst = std::max(worst, std::abs(static_cast<int>((a.px[i] >> s) & 255) - static_cast<int>((b.px[i] >> s) & 255)));
+            worst = std::max(worst, std::abs(static_cast<int>((a.px[i] >> s) & 255) -
+                                             static_cast<int>((b.px[i] >> s) & 255)));
     return worst;
 }
 
@@ -50,7 +52,9 @@ struct Placement {
     BlendMode mode;
 };
 
-void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
 
 class BlitterPaths : public ::testing::TestWithParam<Placement> {
 protected:
@@ -72,14 +76,15 @@ TEST_P(BlitterPaths, VectorAndPlainLoopsAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, BlitterPaths,
-    ::testing::Values(Placement{"whole pixels", Affine2D::Translate(5, 6), 0xFFFFFFFFu, BlendMode::Alpha},
-                      Placement{"fractional shift", Affine2D::Translate(5.3f, 6.7f), 0xFFFFFFFFu, BlendMode::Alpha},
-                      Placement{"upside down", Affine2D{1, 0, 0, -1, 4.5f, 30.25f}, 0xFFFFFFFFu, BlendMode::Alpha},
-                      Placement{"tinted", Affine2D::Translate(3.5f, 2.5f), 0x80406080u, BlendMode::Alpha},
-                      Placement{"rotated", Affine2D::Translate(30, 8) * Affine2D::Rotate(33), 0xFFFFFFFFu,
-                                BlendMode::Alpha},
-                      Placement{"scaled", Affine2D{1.7f, 0, 0, 1.3f, 2.2f, 3.1f}, 0xFFFFFFFFu, BlendMode::Alpha},
-                      Placement{"additive", Affine2D::Translate(7.25f, 4.5f), 0xFFFFFFFFu, BlendMode::Additive}),
+    ::testing::Values(
+        Placement{"whole pixels", Affine2D::Translate(5, 6), 0xFFFFFFFFu, BlendMode::Alpha},
+        Placement{"fractional shift", Affine2D::Translate(5.3f, 6.7f), 0xFFFFFFFFu, BlendMode::Alpha},
+        Placement{"upside down", Affine2D{1, 0, 0, -1, 4.5f, 30.25f}, 0xFFFFFFFFu, BlendMode::Alpha},
+        Placement{"tinted", Affine2D::Translate(3.5f, 2.5f), 0x80406080u, BlendMode::Alpha},
+        Placement{"rotated", Affine2D::Translate(30, 8) * Affine2D::Rotate(33), 0xFFFFFFFFu,
+                  BlendMode::Alpha},
+        Placement{"scaled", Affine2D{1.7f, 0, 0, 1.3f, 2.2f, 3.1f}, 0xFFFFFFFFu, BlendMode::Alpha},
+        Placement{"additive", Affine2D::Translate(7.25f, 4.5f), 0xFFFFFFFFu, BlendMode::Additive}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -112,11 +117,13 @@ TEST(Blitter, EdgesFadeOverHalfATexelOnEachSide) {
 TEST(Blitter, ClipAndTintAreRespected) {
     Texture white = *Texture::Solid(20, 20, Color::white());
     Buffer b(30, 30, 0xFF000000u);
-    Blitter::Draw(b.view(), {0, 0, 15, 30}, white, Affine2D::Translate(5, 5), PremultipliedArgb({1, 0, 0, 1}));
+    Blitter::Draw(b.view(), {0, 0, 15, 30}, white, Affine2D::Translate(5, 5),
+                  PremultipliedArgb({1, 0, 0, 1}));
     EXPECT_EQ(b.at(10, 10), 0xFFFF0000u);
     EXPECT_EQ(b.at(20, 10), 0xFF000000u);  // clipped away
     Buffer h(10, 10, 0xFF0000FFu);
-    Blitter::Draw(h.view(), {0, 0, 10, 10}, white, Affine2D::Translate(0, 0), PremultipliedArgb({1, 1, 1, 0.5f}));
+    Blitter::Draw(h.view(), {0, 0, 10, 10}, white, Affine2D::Translate(0, 0),
+                  PremultipliedArgb({1, 1, 1, 0.5f}));
     EXPECT_NEAR(h.ch(5, 5, 16), 128, 2);  // half white over blue
     EXPECT_NEAR(h.ch(5, 5, 0), 255, 2);
 }
@@ -152,7 +159,8 @@ TEST(Blitter, HardEdgedRegionsMeetWithoutSeams) {
     BlitRegion left{0, 0, 5, 10, false, {}, static_cast<uint8_t>(kEdgeLeft | kEdgeTop | kEdgeBottom)};
     BlitRegion right{5, 0, 5, 10, false, {}, static_cast<uint8_t>(kEdgeRight | kEdgeTop | kEdgeBottom)};
     Blitter::DrawRegion(b.view(), {0, 0, 20, 10}, white, left, Affine2D{1.37f, 0, 0, 1, 0, 0}, 0xFFFFFFFFu);
-    Blitter::DrawRegion(b.view(), {0, 0, 20, 10}, white, right, Affine2D{1.37f, 0, 0, 1, 5 * 1.37f, 0}, 0xFFFFFFFFu);
+    Blitter::DrawRegion(b.view(), {0, 0, 20, 10}, white, right, Affine2D{1.37f, 0, 0, 1, 5 * 1.37f, 0},
+                        0xFFFFFFFFu);
     for (int x = 1; x < 12; ++x) EXPECT_EQ(b.alpha(x, 5), 255) << "column " << x;
 }
 

@@ -56,8 +56,8 @@ TEST_F(LiquidPassTest, DropsSeenOnlyByTheSecondCameraBecomeWater) {
     fx->material->color = Color::blue();
     fx->material->SetColor("_EdgeColor", Color::green());
     auto shot = Shot();
-    EXPECT_TRUE(Near(shot->GetPixel(100, 100), Color::blue()));       // inside the merged drops
-    EXPECT_TRUE(Near(shot->GetPixel(100, 20), Color::white()));       // far away: the frame
+    EXPECT_TRUE(Near(shot->GetPixel(100, 100), Color::blue()));  // inside the merged drops
+    EXPECT_TRUE(Near(shot->GetPixel(100, 20), Color::white()));  // far away: the frame
     // The drops' own soft sprites never show: the main camera does not see their layer.
     EXPECT_TRUE(Near(shot->GetPixel(100, 100 + 28), Color::white()));
     // Somewhere between inside and outside lies the rim colour.

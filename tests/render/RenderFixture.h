@@ -47,8 +47,9 @@ inline ::testing::AssertionResult Near(Color actual, Color expected, float tol =
     auto off = [&](float a, float e) { return std::fabs(a - e) > tol; };
     if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) ||
         off(actual.a, expected.a))
-        return ::testing::AssertionFailure() << "got " << actual.ToHex() << " (a=" << actual.a << "), expected "
-                                             << expected.ToHex() << " (a=" << expected.a << ")";
+        return ::testing::AssertionFailure()
+               << "got " << actual.ToHex() << " (a=" << actual.a << "), expected " << expected.ToHex()
+               << " (a=" << expected.a << ")";
     return ::testing::AssertionSuccess();
 }
 

@@ -15,8 +15,12 @@ namespace zr::test {
 namespace {
 
 // 200 px screen, size 5: 20 px per unit; world (x, y) is pixel (100 + 20x, 100 - 20y).
-int Px(float x) { return static_cast<int>(100 + 20 * x); }
-int Py(float y) { return static_cast<int>(100 - 20 * y); }
+int Px(float x) {
+    return static_cast<int>(100 + 20 * x);
+}
+int Py(float y) {
+    return static_cast<int>(100 - 20 * y);
+}
 
 class RenderersTest : public RenderFixture {
 protected:
@@ -124,7 +128,8 @@ TEST_F(RenderersTest, MeshFillsAConcaveOutline) {
     EXPECT_TRUE(Near(shot->GetPixel(Px(2), Py(-2)), Color::green()));
     EXPECT_TRUE(Near(shot->GetPixel(Px(2), Py(2)), Color::black()));
     // No seam along the inner diagonals.
-    for (float t = -3.5f; t < 0; t += 0.25f) EXPECT_TRUE(Near(shot->GetPixel(Px(t), Py(-t - 0.5f)), Color::green()));
+    for (float t = -3.5f; t < 0; t += 0.25f)
+        EXPECT_TRUE(Near(shot->GetPixel(Px(t), Py(-t - 0.5f)), Color::green()));
 }
 
 TEST_F(RenderersTest, OwnMaterialCopyLeavesTheSharedOneAlone) {

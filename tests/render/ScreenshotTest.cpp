@@ -91,13 +91,19 @@ TEST_F(ScreenshotTest, CaptureOfAnotherSizeRestoresTheScreen) {
     EXPECT_TRUE(log.contains("RENDER: cannot write"));
 }
 
-TEST_F(ScreenshotTest, SandboxSceneLoadsAndDrawsCleanly) {
-    LogCapture log;
-    ASSERT_TRUE(LoadScene(Paths::Asset("scenes/render_sandbox.json")));
-    Frames(3);
+TEST_F(ScreenshotTest, SandboxScenesLoadAndDrawCleanly) {
+    for (const char* scene : {"scenes/ui_sandbox.json", "scenes/render_sandbox.json"}) {
+        FrameLoop::ResetWorld();
+        LogCapture log;
+        ASSERT_TRUE(LoadScene(Paths::Asset(scene))) << scene;
+        Frames(2);
+        Shot();
+        EXPECT_FALSE(log.contains("LOAD:")) << scene << ": " << log.text();
+        EXPECT_FALSE(log.contains("RENDER:")) << scene << ": " << log.text();
+    }
+    // The field scene (loaded last) more closely.
+    Frames(1);
     auto shot = Shot();
-    EXPECT_FALSE(log.contains("LOAD:")) << log.text();
-    EXPECT_FALSE(log.contains("RENDER:")) << log.text();
     EXPECT_GT(RenderSystem::lastStats().renderers, 20);
     // The HUD title is ink on the sky.
     int ink = 0;

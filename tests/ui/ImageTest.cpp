@@ -27,14 +27,14 @@ TEST_F(ImageTest, FillAmountShowsThatShareAlongItsDirection) {
         FillMethod method;
         int origin;
         float amount;
-        int x, y;  // a pixel that must be lit
+        int x, y;    // a pixel that must be lit
         int ox, oy;  // and one that must not
     } cases[] = {
         // Bar spans x 20..180, y 80..120 (screen y down).
-        {FillMethod::Horizontal, 0, 0.25f, 25, 100, 65, 100},   // from the left: to x = 60
+        {FillMethod::Horizontal, 0, 0.25f, 25, 100, 65, 100},    // from the left: to x = 60
         {FillMethod::Horizontal, 1, 0.25f, 175, 100, 135, 100},  // from the right: from x = 140
-        {FillMethod::Vertical, 0, 0.5f, 100, 115, 100, 85},     // from the bottom
-        {FillMethod::Vertical, 1, 0.5f, 100, 85, 100, 115},     // from the top
+        {FillMethod::Vertical, 0, 0.5f, 100, 115, 100, 85},      // from the bottom
+        {FillMethod::Vertical, 1, 0.5f, 100, 85, 100, 115},      // from the top
         {FillMethod::Horizontal, 0, 1.0f, 178, 100, 100, 125},
     };
     for (const Case& c : cases) {
@@ -43,7 +43,8 @@ TEST_F(ImageTest, FillAmountShowsThatShareAlongItsDirection) {
         img->fillAmount = c.amount;
         auto shot = Shot();
         EXPECT_TRUE(Lit(*shot, c.x, c.y)) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
-        EXPECT_FALSE(Lit(*shot, c.ox, c.oy)) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_FALSE(Lit(*shot, c.ox, c.oy))
+            << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
     }
     img->fillAmount = 0;
     auto shot = Shot();
@@ -59,8 +60,8 @@ TEST_F(ImageTest, RadialFillSweepsFromTheTop) {
     img->fillAmount = 0.5f;
     img->fillClockwise = true;
     auto shot = Shot();
-    EXPECT_TRUE(Lit(*shot, 130, 100));   // right half
-    EXPECT_FALSE(Lit(*shot, 70, 100));   // left half
+    EXPECT_TRUE(Lit(*shot, 130, 100));  // right half
+    EXPECT_FALSE(Lit(*shot, 70, 100));  // left half
     img->fillClockwise = false;
     shot = Shot();
     EXPECT_FALSE(Lit(*shot, 130, 100));

@@ -43,7 +43,7 @@ TEST_F(InputFieldTest, TypingGoesInOnlyWhileFocused) {
     EXPECT_EQ(field->text, "levél");
     Input::SimulateKeyTap(KeyCode::Backspace);
     Frame();
-    EXPECT_EQ(field->text, "levé");  // the whole last letter goes
+    EXPECT_EQ(field->text, "levé");                              // the whole last letter goes
     EXPECT_EQ(field->textComponent->text.rfind("levé", 0), 0u);  // shown (with the caret)
     Input::SimulateKeyTap(KeyCode::Return);
     Frame();

@@ -13,7 +13,8 @@ class LayoutTest : public UiFixture {};
 
 TEST_F(LayoutTest, AnchorsPivotPositionAndSizePlaceTheRectangle) {
     // Parent: 200 x 100 centred in the 200 x 200 canvas.
-    GameObject* parent = Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    GameObject* parent =
+        Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     struct Case {
         const char* what;
         Vector2 amin, amax, pivot, pos, sizeDelta;
@@ -61,10 +62,9 @@ TEST_F(LayoutTest, CanvasScalesWithTheScreen) {
         float match;
         float scale;
     } cases[] = {
-        {540, 960, 0.5f, 1.0f},
-        {1080, 1920, 0.5f, 2.0f},   // a denser screen of the same shape
-        {1080, 960, 0.0f, 2.0f},    // matching the width
-        {1080, 960, 1.0f, 1.0f},    // matching the height
+        {540, 960, 0.5f, 1.0f},      {1080, 1920, 0.5f, 2.0f},  // a denser screen of the same shape
+        {1080, 960, 0.0f, 2.0f},                                // matching the width
+        {1080, 960, 1.0f, 1.0f},                                // matching the height
         {1080, 960, 0.5f, 1.41421f},
     };
     for (const Case& c : cases) {
@@ -94,7 +94,8 @@ TEST_F(LayoutTest, ElementsHaveWorldPositionsWhereTheCameraShowsThem) {
 }
 
 TEST_F(LayoutTest, GridPlacesActiveChildrenRowByRow) {
-    GameObject* grid = Element("Levels", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    GameObject* grid =
+        Element("Levels", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     auto* g = grid->AddComponent<GridLayoutGroup>();
     g->cellSize = {40, 30};
     g->spacing = {10, 5};
@@ -104,7 +105,8 @@ TEST_F(LayoutTest, GridPlacesActiveChildrenRowByRow) {
     g->constraintCount = 3;
     std::vector<GameObject*> kids;
     for (int i = 0; i < 5; ++i)
-        kids.push_back(Element("L" + std::to_string(i), grid, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10}));
+        kids.push_back(
+            Element("L" + std::to_string(i), grid, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10}));
     kids[1]->SetActive(false);  // skipped: the others close up
     Frame();
     // Cell centres, in the grid's space (its centre at 0, 0; top-left at -100, 100).

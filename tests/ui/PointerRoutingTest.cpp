@@ -44,6 +44,23 @@ TEST_F(PointerRoutingTest, TopmostElementTakesThePressAndBringToFrontChangesIt) 
     EXPECT_EQ(events, (Events{"A:Down", "A:Up", "A:Click"}));
 }
 
+TEST_F(PointerRoutingTest, ObjectsCanBeTappedWhereTheyShow) {
+    GameObject* button = Element("Next", nullptr, {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {40, 20});
+    button->AddComponent<Image>();
+    Record(button);
+    Vector2 p;
+    ASSERT_TRUE(Input::ScreenPointOf(button, p));
+    EXPECT_NEAR(p.x, 200 - 10 - 20, 1e-3f);
+    EXPECT_NEAR(p.y, 10 + 10, 1e-3f);
+    Tap(p);
+    EXPECT_EQ(events, (Events{"Next:Down", "Next:Up", "Next:Click"}));
+    GameObject* world = GameObject::Create("Bomb");
+    world->transform()->setPosition({2, -1, 0});
+    ASSERT_TRUE(Input::ScreenPointOf(world, p));
+    EXPECT_NEAR(p.x, 140, 1e-3f);
+    EXPECT_NEAR(p.y, 80, 1e-3f);
+}
+
 TEST_F(PointerRoutingTest, EveryHandlerOfTheObjectGetsThePress) {
     GameObject* area = Box("PlayArea", {0, 0}, 200);
     Record(area, "rope");

@@ -37,7 +37,8 @@ TEST_F(TextTest, ColourTagsColourTheirRunAndRestoreAfter) {
     EXPECT_EQ(runs[2].color, Color::white());
     EXPECT_NEAR(runs[1].x, runs[0].width, 0.5f);  // runs follow one another
     // Alpha in the tag, nested tags, and a closing tag too many.
-    TextBlock n = TextLayout::Build("<color=#FF000080>a<color=#00FF00>b</color>c</color></color>d", Style(24), true);
+    TextBlock n =
+        TextLayout::Build("<color=#FF000080>a<color=#00FF00>b</color>c</color></color>d", Style(24), true);
     const auto& nr = n.lines[0].runs;
     ASSERT_EQ(nr.size(), 4u);
     EXPECT_FLOAT_EQ(nr[0].color.a, 128.0f / 255.0f);
@@ -89,8 +90,9 @@ TEST_F(TextTest, LabelSitsInItsRectangleByItsAlignment) {
         int minX = 999, maxX = -1, minY = 999, maxY = -1;
         for (int y = y0; y < y1; ++y)
             for (int x = 0; x < 200; ++x)
-                if (shot->GetPixel(x, y).r > 0.5f) minX = std::min(minX, x), maxX = std::max(maxX, x),
-                                                     minY = std::min(minY, y), maxY = std::max(maxY, y);
+                if (shot->GetPixel(x, y).r > 0.5f)
+                    minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+                    maxY = std::max(maxY, y);
         return std::array<int, 4>{minX, maxX, minY, maxY};
     };
     t->alignment = TextAnchor::UpperLeft;
@@ -104,6 +106,30 @@ TEST_F(TextTest, LabelSitsInItsRectangleByItsAlignment) {
     t->alignment = TextAnchor::MiddleCenter;
     auto mc = inkColumns(0, 200);
     EXPECT_NEAR((mc[0] + mc[1]) / 2.0, 100, 3);
+}
+
+TEST_F(TextTest, ScalingPanelStretchesItsTextUntilTheScaleHolds) {
+    RenderSystem::Install();
+    RenderSystem::SetMode(RenderSystem::Mode::EveryFrame);
+    GameObject* panel =
+        Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 60});
+    GameObject* go = Element("Label", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* t = go->AddComponent<Text>();
+    t->text = "LEVEL 7";
+    t->fontSize = 20;
+    Frame();
+    auto size = [&] { return t->lastBlock().lines.at(0).runs.at(0).pixelSize; };
+    EXPECT_EQ(size(), 20);
+    // Scaling in: a new scale every frame keeps the old layout, stretched.
+    for (float s : {1.1f, 1.2f, 1.3f, 1.4f, 1.5f}) {
+        panel->transform()->setLocalScale({s, s, 1});
+        Frame();
+        EXPECT_EQ(size(), 20);
+    }
+    // Held: laid out again at the size it now shows.
+    Frame();
+    EXPECT_EQ(size(), 30);
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
 }
 
 TEST_F(TextTest, BestFitShrinksTextToItsRectangle) {
