@@ -284,9 +284,11 @@ void RopeController::DragStep() {
         return;
     }
 
+    // The head gets there during this step's physics; the rope follows where it stands now.
     ropeHead->MovePosition(target);
     h = HeadPosition();
 
+    // Dragged back past several obstacles at once, each bend lets go in turn in this one step.
     while (UncollisionLasestNode(h)) {
     }
 
@@ -486,6 +488,7 @@ void RopeController::OnPointerUp() {
     if (positions.size() < 2 || !ropeHead) return;
 
     if (atTheEndPos && (!isLimitRope || maxRopeLength - GetRopeLength() > kLengthSlack)) {
+        // The head snaps to the target; bends the snap no longer needs let go.
         PlaceHead({endPosition.x, endPosition.y, -1});
         Vector2 h = HeadPosition();
         while (Uncollision(h)) {
@@ -506,6 +509,7 @@ void RopeController::OnPointerUp() {
         hideTimer = 4;
         return;
     }
+    // Not connected: the rope stays where it was let go, and the next press goes on from there.
     Vector2 h = HeadPosition();
     positions.back() = h;
     SetLineEnd(h);
