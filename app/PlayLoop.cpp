@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "app/AppCommand.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -85,7 +87,10 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
     RenderSystem::SetMode(RenderSystem::Mode::EveryFrame);
     RenderSystem::SetPresenter([](RenderTexture& frame) { Window::Present(frame); });
     Input::Install();
+    // Sound only where there is a player to hear it; a missing device leaves the channels virtual.
+    if (!AudioMixer::OpenDevice()) Log::Warning("AUDIO: no sound device; playing silently");
     if (!LoadStartScene(opt)) {
+        AudioMixer::CloseDevice();
         Window::Close();
         return 1;
     }
@@ -110,7 +115,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
             }
             Input::HandleSdlEvent(e);
         });
-        if (!open) break;
+        if (!open || Application::quitRequested()) break;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -130,6 +135,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         else
             code = 1;
     }
+    AudioMixer::CloseDevice();
     Window::Close();
     return code;
 }

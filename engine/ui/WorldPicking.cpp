@@ -6,6 +6,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/WorldPicking.h"
 
 namespace zr {
 namespace {
@@ -29,4 +30,7 @@ const bool installed = [] {
 }();
 
 }  // namespace
+
+void InstallPhysicsPicking() { Input::SetWorldPicker(PickWorld); }
+
 }  // namespace zr

@@ -5,6 +5,7 @@
 
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/WorldPicking.h"
 #include "ui/UiFixture.h"
 
 namespace zr::test {
@@ -95,7 +96,7 @@ TEST_F(PointerRoutingTest, PressFallsThroughToWorldObjectsByTheirColliders) {
     // Screen (150, 50) on a 200 px screen of 10 units: world (2.5, -2.5).
     EXPECT_NEAR(asked[0].x, 2.5f, 1e-4f);
     EXPECT_NEAR(asked[0].y, -2.5f, 1e-4f);
-    Input::SetWorldPicker(nullptr);
+    InstallPhysicsPicking();
 }
 
 TEST_F(PointerRoutingTest, ElementThatTakesPressesShieldsTheWorld) {
@@ -116,7 +117,7 @@ TEST_F(PointerRoutingTest, ElementThatTakesPressesShieldsTheWorld) {
     events.clear();
     Press(At({0, 0}));
     EXPECT_EQ(events, (Events{"World:Down"}));
-    Input::SetWorldPicker(nullptr);
+    InstallPhysicsPicking();
 }
 
 TEST_F(PointerRoutingTest, MovesAndTheReleaseFollowThePressedObject) {
