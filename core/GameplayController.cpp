@@ -133,7 +133,7 @@ Coroutine GameplayController::GrowFire() {
 }
 
 void GameplayController::RopeConnected() {
-    if (humanController) humanController->wasConnected = true;
+    if (humanController) humanController->OnRopeConnected();
 }
 
 void GameplayController::OnEraseBoosting() {

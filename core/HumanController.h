@@ -41,6 +41,10 @@ public:
     // A fresh group for a play: the first totalMan people of the start holder, the rest hidden.
     void OnCreate(int totalMan, bool isRight, bool isEndRight, bool isChallenge);
     void OnClear();
+    // The rope connected (people may be released) or its head left the target (no more are).
+    // A first cut: the path copy arrives with the people work.
+    void OnRopeConnected() { wasConnected = true; }
+    void OnRopeDisconnected() { wasConnected = false; }
     void RegisterFirstMoveEvent(std::function<void()> cb) { callback = std::move(cb); }
     // Sets whether arrived people stroll on to the rescue vehicle.
     void SetHumanAmbulance(bool active);

@@ -27,6 +27,15 @@ public:
     void MoveFinish(std::function<void(bool)> action);
     // The hand's world position (where a new rope starts).
     Vector3 ArmPosition() const;
+
+    // Called by the rope. Shoot at the start of each drag (does nothing); Idle at its end;
+    // ChangePosHead aims the head at the rope's head (world units) each dragging step;
+    // CheckDir turns the hero to face the rope and returns true when he turned.
+    // Placeholders until the hero's animation and facing arrive with the hero work.
+    void Shoot() {}
+    void Idle() {}
+    void ChangePosHead(Vector3 /*p*/) {}
+    bool CheckDir() { return false; }
 };
 
 }  // namespace zr
