@@ -14,10 +14,7 @@
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/SpiderMan.h"
-#if __has_include("engine/anim/Animator.h")
 #include "engine/anim/Animator.h"
-#define ZR_ROPE_HAS_ANIMATOR 1
-#endif
 #include "engine/audio/ClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -446,13 +443,8 @@ void RopeController::OnHeadUntrigger(Collider2D* collision) {
 }
 
 void RopeController::SetTargetLight(Collider2D* trigger, bool on) {
-#ifdef ZR_ROPE_HAS_ANIMATOR
     Animator* anim = trigger ? trigger->gameObject()->GetComponentInParent<Animator>() : nullptr;
     if (anim) anim->SetBool("Trigger", on);
-#else
-    (void)trigger;
-    (void)on;
-#endif
 }
 
 // ---- Pointer.
