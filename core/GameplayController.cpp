@@ -3,6 +3,7 @@
 #include "core/HumanController.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -89,6 +90,8 @@ void GameplayController::SetUp(GameObject* levelStart, GameObject* levelEnd, int
     float r = Random::value();
     if (r > 0.6f && SoundManager::Instance) SoundManager::Instance->PlaySFX(ambulanceSFX, 0.5f);
     Vector3 mirror{isEndRight ? 1.0f : -1.0f, 1, 1};
+    if (endAni)
+        if (auto* anim = endAni->GetComponent<Animator>()) anim->SetBool("Trigger", false);
     if (endPos) endPos->transform()->setLocalScale(mirror);
     if (boardTransform) boardTransform->transform()->setLocalScale(mirror);
     if (isPremium) {

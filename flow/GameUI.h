@@ -19,6 +19,13 @@ public:
     void OnDestroy() override;
     // Saved so far out of the number required.
     void UpdateTarget(int current, int total);
+    // The limited rope's length left: meter in world units, time the fraction left (1 down to 0).
+    void SetLength(float meter, float time) {
+        lengthMeter = meter;
+        lengthTime = time;
+    }
+    float lengthMeter = 0;
+    float lengthTime = 0;
     // Re-reads whether the erase booster has anything left to remove.
     void CheckErase() { ++eraseChecks; }
 };

@@ -21,6 +21,7 @@ struct Registry {
     std::map<std::string, ScriptRunner::ActionFactory> actions;
     std::map<std::string, ScriptRunner::Condition> conditions;
     std::map<std::string, ScriptRunner::Expectation> expectations;
+    std::map<std::string, ScriptRunner::PointSource> points;
 };
 Registry& R() {
     static Registry r;
@@ -191,6 +192,36 @@ void ScriptRunner::RegisterCondition(const std::string& name, Condition conditio
 void ScriptRunner::RegisterExpectation(const std::string& key, Expectation check) {
     R().expectations[key] = std::move(check);
 }
+void ScriptRunner::RegisterPoint(const std::string& name, PointSource source) {
+    R().points[name] = std::move(source);
+}
+
+bool ScriptRunner::IsPoint(const Json& arg) {
+    if (arg.is_string()) return true;
+    return arg.is_array() && arg.size() == 2 && arg[0].is_number() && arg[1].is_number();
+}
+
+bool ScriptRunner::ResolvePoint(const Json& arg, Vector2& world, std::string& error) {
+    if (arg.is_array() && IsPoint(arg)) {
+        world = {arg[0].get<float>(), arg[1].get<float>()};
+        return true;
+    }
+    if (!arg.is_string()) {
+        error = "not a point: " + arg.dump();
+        return false;
+    }
+    auto it = R().points.find(arg.get<std::string>());
+    if (it == R().points.end()) {
+        error = "no point named " + arg.dump();
+        return false;
+    }
+    if (!it->second(world)) {
+        error = "the point " + arg.dump() + " is not in the scene now";
+        return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::HasAction(const std::string& name) {
     RegisterCore();
     return R().actions.contains(name);

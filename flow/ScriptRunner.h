@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
+
 namespace zr {
 
 class ScriptRunner;
@@ -36,6 +38,12 @@ public:
     static void RegisterAction(const std::string& name, ActionFactory factory);
     static void RegisterCondition(const std::string& name, Condition condition);
     static void RegisterExpectation(const std::string& key, Expectation check);
+    // A named point of the scene ("head", "hand", "target"); false when it is not there now.
+    using PointSource = std::function<bool(Vector2& world)>;
+    static void RegisterPoint(const std::string& name, PointSource source);
+    // A point argument: [x, y] in world units or a registered name. IsPoint checks the shape only.
+    static bool IsPoint(const Json& arg);
+    static bool ResolvePoint(const Json& arg, Vector2& world, std::string& error);
     static bool HasAction(const std::string& name);
 
     // Reads and checks the file's shape; false with a message naming what is wrong.

@@ -262,7 +262,11 @@ void Rigidbody2D::BeginMove(float dt) {
     }
     b.body->SetLinearVelocity(v);
     if (b.moveRotation && !freezeRotation()) {
-        float w = (b.targetAngle - b.body->GetAngle()) / dt;
+        // The short way from where the body stands now: it may have been placed (setRotation)
+        // after the move was asked for, and the target must not make it spin a whole turn.
+        float now = b.body->GetAngle();
+        b.targetAngle = now + std::remainder(b.targetAngle - now, 2.0f * b2_pi);
+        float w = (b.targetAngle - now) / dt;
         if (dynamic) w *= 1.0f + dt * b.body->GetAngularDamping();
         b.body->SetAngularVelocity(w);
     }

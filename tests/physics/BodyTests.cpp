@@ -93,6 +93,28 @@ TEST_F(Bodies, MoveRotationTurnsTheShortWayAndPlacementIsImmediate) {
     EXPECT_EQ(rb->position(), Vector2(3, 4));
 }
 
+TEST_F(Bodies, MoveRotationThenPlacingTheAngleDoesNotSpinTheBodyRound) {
+    // A rope segment asked to turn and then placed at that angle at once: the step must not turn
+    // it a whole revolution through the obstacle beside it.
+    // The solver turns a body at most a quarter turn per step, so the peg sits within that of 305.
+    Vector2 at = Vector2{1.5f, 0}.Rotated(260.0f);
+    GameObject* peg = Make("Obstacle", at);
+    Circle(peg, 0.3f);
+    GameObject* rope = Make("Rope", {0, 0});
+    Rigidbody2D* rb = Body(rope, RigidbodyType2D::Dynamic);
+    rb->setConstraints(RigidbodyConstraints2D::FreezePosition);
+    rope->AddComponent<EdgeCollider2D>()->setPoints({{0, 0}, {2, 0}});
+    rb->setRotation(-15.0f);
+    Step();
+    TakeJournal();
+    rb->MoveRotation(305.0f);
+    rb->setRotation(305.0f);
+    Step();
+    EXPECT_EQ(Count(TakeJournal(), "Obstacle:CollisionEnter:Rope"), 0);
+    EXPECT_NEAR(Mathf::Repeat360(rb->rotation()), 305.0f, 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity(), 0.0f, 1e-3f);
+}
+
 TEST_F(Bodies, FrozenPositionHoldsADynamicBodyThatStillTouchesStaticColliders) {
     GameObject* obstacle = Make("Obstacle", {0.9f, 0});
     Circle(obstacle, 0.5f);
