@@ -12,9 +12,12 @@
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "core/OnClickImg.h"
+#include "core/RopeController.h"
 #include "core/SpiderMan.h"
-#include "engine/scene/World.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Input.h"
 #include "flow/GameController.h"
 #include "flow/ScriptRunner.h"
 
@@ -34,24 +37,41 @@ SpiderMan* Hero() {
     return GameplayController::instance ? GameplayController::instance->spider.get() : nullptr;
 }
 
+Vector2 ToScreen(Vector2 world) {
+    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(Vector3(world)).xy();
+    return world;
+}
+
+// Presses the pointer at the rope's head (so the press cannot drag the head out of the target),
+// holds it, and lets go where it pressed.
 class HoldStep : public ScriptStep {
 public:
     HoldStep(double seconds, std::string until) : seconds_(seconds), until_(std::move(until)) {}
 
     Status Tick(ScriptRunner& r) override {
         if (!pressed_) return Press(r);
-        if (first_ < 0) first_ = Time::time();
+        if (first_ < 0) {
+            // The press went in with the frame that just ran.
+            if (!GameController::instance || !GameController::instance->isClicked) {
+                Release();
+                r.Fail("FAILED: hold: the press was refused: the press area did not take it (" + Obstacle() +
+                       ")");
+                return Status::Failed;
+            }
+            first_ = Time::time();
+        }
         if (!until_.empty()) {
             bool known = true;
             if (r.EvaluateCondition(until_, known)) return Release();
             if (!known) {
+                Release();
                 r.Fail("FAILED: hold: unknown condition \"" + until_ + "\"");
                 return Status::Failed;
             }
             if (++frames_ / 60.0 > seconds_) {
+                Release();
                 r.Fail("FAILED: hold until " + until_ + ": not reached within " + std::to_string(seconds_) +
                        " s");
-                Release();
                 return Status::Failed;
             }
             return Status::Running;
@@ -62,30 +82,34 @@ public:
 private:
     Status Press(ScriptRunner& r) {
         GameController* game = GameController::instance;
-        area_ = World::FindObjectOfType<OnClickImg>();
         std::string why;
         if (!game)
             why = "no game controller";
-        else if (!area_)
-            why = "no press area is shown";
         else if (GameplayController::instance && GameplayController::instance->isBoosting)
             why = "the erase booster is armed";
         else if (!game->canPress)
             why = "the game does not take presses now (canPress is false)";
-        if (why.empty()) {
-            area_->Press();
-            if (!game->isClicked) why = "the press area did not take the press";
-        }
         if (!why.empty()) {
             r.Fail("FAILED: hold: the press was refused: " + why);
             return Status::Failed;
         }
+        RopeController* rope = RopeController::instance;
+        at_ = ToScreen(rope && rope->ropeHead ? rope->HeadPosition() : Vector2{0, 0});
+        Input::SimulatePointerDown(at_);
         pressed_ = true;
         return Status::Running;
     }
     Status Release() {
-        if (area_) area_->Release();
+        Input::SimulatePointerUp(at_);
         return Status::Done;
+    }
+    // What lies under the press point instead of the press area.
+    std::string Obstacle() const {
+        Input::Target t = Input::Pick(at_);
+        if (t.ui) return "a panel is in the way";
+        if (!t.object) return "nothing is under the rope's head";
+        if (!t.object->GetComponent<OnClickImg>()) return t.object->name() + " is under the rope's head";
+        return "the press area ignored it";
     }
 
     double seconds_;
@@ -93,7 +117,7 @@ private:
     bool pressed_ = false;
     double first_ = -1;
     long long frames_ = 0;
-    Ref<OnClickImg> area_;
+    Vector2 at_;
 };
 
 std::unique_ptr<ScriptStep> MakeHold(const Json& action, std::string& error) {

@@ -19,10 +19,12 @@
 #include "core/SpiderMan.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Input.h"
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
 #include "support/SceneFixture.h"
@@ -54,6 +56,9 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
+        Physics2D::ResetSettings();
+        Input::Install();
+        Input::Reset();
         ASSERT_TRUE(GameScenes::LoadGame());
         Frame();
         game = GameController::instance;
@@ -62,6 +67,11 @@ protected:
         rope = RopeController::instance;
         ASSERT_TRUE(game && humans && gameplay && rope && gameplay->spider);
         hero = gameplay->spider.get();
+    }
+
+    void TearDown() override {
+        Input::Reset();
+        SceneFixture::TearDown();
     }
 
     // A fresh scene, as a new test would have (for tables of cases in one test).
