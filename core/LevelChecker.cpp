@@ -6,6 +6,8 @@
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "flow/Controller.h"
@@ -52,6 +54,20 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
     else {
         if (!stat->FindChild("StartPosition")) fail("\"Static\" has no \"StartPosition\"");
         if (!stat->FindChild("EndPosition")) fail("\"Static\" has no \"EndPosition\"");
+    }
+    // The head meets only the rescue target: a level object on one of the rope's own layers would
+    // be taken for it (or bend the rope where no obstacle stands).
+    for (const char* layerName : {"RopeHead", "RopeTarget", "RopeSegment"}) {
+        int layer = Layers::NameToLayer(layerName);
+        if (layer < 0) continue;
+        std::vector<const GameObject*> stack{probe.get()};
+        while (!stack.empty()) {
+            const GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->layer() == layer && g->GetComponent<Collider2D>())
+                fail("\"" + g->path() + "\" sits on the rope's own layer " + layerName);
+            for (const auto& ch : g->children()) stack.push_back(ch.get());
+        }
     }
     probe.reset();
     if (!out.errors.empty()) return out;

@@ -39,10 +39,12 @@ void Paths::SetDataDir(const std::string& dir) {
 
 const std::string& Paths::AssetsDir() {
     if (gAssetsDir.empty()) {
-        if (const char* env = std::getenv("ZIPLINE_ASSETS"))
+        if (const char* env = std::getenv("ZIPLINE_ASSETS")) {
             gAssetsDir = env;
-        else
-            gAssetsDir = std::string(ZIPLINE_SOURCE_DIR) + "/assets";
+        } else {
+            gAssetsDir = ZIPLINE_SOURCE_DIR;
+            gAssetsDir += "/assets";
+        }
     }
     return gAssetsDir;
 }

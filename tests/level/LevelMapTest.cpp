@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "StageFixture.h"
+#include "core/LevelChecker.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "objects/RemovableObject.h"
@@ -220,6 +221,23 @@ TEST_F(LevelMapTest, AimedEraseRemovesOnlyOneObstacleAndTheFilterTakesPresses) {
     EXPECT_FALSE(gameplay->isBoosting);
     EXPECT_EQ(gameplay->listRemovableObjectInLevel.size(), 1u);
     EXPECT_EQ(ui->eraseChecks, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelCheckerTest : public StageFixture {};
+
+TEST_F(LevelCheckerTest, PassesAGoodLevelAndNamesWhatIsWrongWithABadOne) {
+    LevelCheck good = LevelChecker::Check(GameMode::Normal, 1);
+    EXPECT_TRUE(good.present);
+    EXPECT_TRUE(good.errors.empty()) << good.errors.front();
+    LevelCheck missing = LevelChecker::Check(GameMode::Normal, 2);
+    EXPECT_FALSE(missing.present);
+    LevelCheck onRopeLayer = LevelChecker::Check(GameMode::Normal, 3);
+    ASSERT_EQ(onRopeLayer.errors.size(), 1u);
+    EXPECT_THAT(onRopeLayer.errors[0], ::testing::HasSubstr("Sneaky\" sits on the rope's own layer RopeTarget"));
 }
 
 }  // namespace
