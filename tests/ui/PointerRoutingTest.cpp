@@ -13,21 +13,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class PointerRoutingTest : public UiFixture {
-protected:
-    void Press(Vector2 screen) {
-        Input::SimulatePointerDown(screen);
-        Frame();
-    }
-    void Release(Vector2 screen) {
-        Input::SimulatePointerUp(screen);
-        Frame();
-    }
-    void Tap(Vector2 screen) {
-        Press(screen);
-        Release(screen);
-    }
-};
+class PointerRoutingTest : public UiFixture {};
 
 TEST_F(PointerRoutingTest, TopmostElementTakesThePressAndBringToFrontChangesIt) {
     GameObject* a = Box("A", {-10, 0}, 60);

@@ -65,6 +65,19 @@ protected:
     }
     // Screen point of a canvas position (canvas units from the centre).
     static Vector2 At(Vector2 canvasPos) { return {100 + canvasPos.x, 100 + canvasPos.y}; }
+    // A press, a release, or both, each followed by a frame.
+    void Press(Vector2 screen) {
+        Input::SimulatePointerDown(screen);
+        Frame();
+    }
+    void Release(Vector2 screen) {
+        Input::SimulatePointerUp(screen);
+        Frame();
+    }
+    void Tap(Vector2 screen) {
+        Press(screen);
+        Release(screen);
+    }
 
     Camera* camera = nullptr;
     Canvas* canvas = nullptr;

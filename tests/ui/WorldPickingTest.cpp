@@ -13,17 +13,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class WorldPickingTest : public UiFixture {
-protected:
-    void Press(Vector2 screen) {
-        Input::SimulatePointerDown(screen);
-        Frame();
-    }
-    void Release(Vector2 screen) {
-        Input::SimulatePointerUp(screen);
-        Frame();
-    }
-};
+class WorldPickingTest : public UiFixture {};
 
 TEST_F(WorldPickingTest, PressesFallThroughTheUiToTheNearestColliderUnderThePointer) {
     // Screen (150, 50) on the 200 px, 10 unit view is world (2.5, -2.5).
