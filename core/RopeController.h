@@ -115,7 +115,10 @@ public:
     // Removes the rope: no points, no segment collider, the unconnected look.
     void Clear();
 
-    // The start and the end of a drag (from RopeMove).
+    // The start and the end of a drag (from RopeMove). The component's own pointer entry points stay
+    // visible beside them (the rope takes its presses through RopeMove).
+    using Component::OnPointerDown;
+    using Component::OnPointerUp;
     void OnPointerDown();
     void OnPointerUp();
 
