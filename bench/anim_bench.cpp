@@ -34,22 +34,25 @@ std::vector<StickRig*> MakeFigures(int n) {
     return rigs;
 }
 
-void BM_FrameWith51Figures(benchmark::State& state) {
+void BM_Advance51Figures(benchmark::State& state) {
     Log::SetQuiet(true);
     FrameLoop::ResetWorld();
     std::vector<StickRig*> rigs = MakeFigures(51);
     FrameLoop::RunFrame(1.0 / 60.0);
     size_t shapes = 0;
+    // The rigs' own work only (what their LateUpdate does, and the shapes drawing asks for).
     for (auto _ : state) {
-        FrameLoop::RunFrame(1.0 / 60.0);
-        for (StickRig* r : rigs) shapes += r->LocalShapes().size();
+        for (StickRig* r : rigs) {
+            r->Advance(1.0f / 60.0f);
+            shapes += r->LocalShapes().size();
+        }
     }
     benchmark::DoNotOptimize(shapes);
     FrameLoop::ResetWorld();
 }
-BENCHMARK(BM_FrameWith51Figures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Advance51Figures)->Unit(benchmark::kMicrosecond);
 
-void BM_FrameWith100Animators(benchmark::State& state) {
+void BM_Advance100Animators(benchmark::State& state) {
     Log::SetQuiet(true);
     FrameLoop::ResetWorld();
     const char* controllers[] = {"Panel", "Star", "Portal", "TNT", "RescueTarget"};
@@ -66,11 +69,11 @@ void BM_FrameWith100Animators(benchmark::State& state) {
         // Keep transitions happening: portals take things in, targets light up and go dark.
         if (++frame % 30 == 0)
             for (size_t i = 2; i < anims.size(); i += 5) anims[i]->SetTrigger("Active");
-        FrameLoop::RunFrame(1.0 / 60.0);
+        for (Animator* a : anims) a->Advance(1.0f / 60.0f);
     }
     FrameLoop::ResetWorld();
 }
-BENCHMARK(BM_FrameWith100Animators)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Advance100Animators)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw51FiguresAt540x960(benchmark::State& state) {
     Log::SetQuiet(true);
