@@ -7,6 +7,15 @@
 
 namespace zr {
 
+// The tags a person's trigger reacts to, checked in this order (the first that matches decides):
+//   "Saw"         dies, unless the tagged object carries a Bomb (a bomb kills by its blast)
+//   "Human"       a standing person touched by a sliding one joins the slide
+//   "Rope"        a falling person is caught and slides on (the third fall is not caught)
+//   "Fall"        a sliding person drops off the path
+//   "FallGround"  a falling person dies
+//   "Water"       a burning person is put out
+// The hero reacts to "Human" (from another hero only), "Rope" and "Fall".
+
 class Human : public RopeRider {
     ZR_COMPONENT(Human)
 public:
