@@ -63,6 +63,12 @@ public:
     bool Expect(const Json& expected);
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // Every output line, each ended by a newline.
+    std::string output() const {
+        std::string s;
+        for (const auto& l : lines_) s += l + "\n";
+        return s;
+    }
     int failures() const { return failures_; }
     int expectations() const { return expectations_; }
     void setPrint(bool print) { print_ = print; }

@@ -18,11 +18,7 @@ protected:
         runner.setPrint(false);
         return runner.Run(nlohmann::json::parse(text));
     }
-    std::string Output() const {
-        std::string s;
-        for (const auto& l : runner.lines()) s += l + "\n";
-        return s;
-    }
+    std::string Output() const { return runner.output(); }
     ScriptRunner runner;
 };
 

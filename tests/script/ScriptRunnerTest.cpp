@@ -22,11 +22,7 @@ protected:
         runner.setPrint(false);
         return runner.Run(j);
     }
-    std::string Output() const {
-        std::string s;
-        for (auto& l : runner.lines()) s += l + "\n";
-        return s;
-    }
+    std::string Output() const { return runner.output(); }
     void TearDown() override {
         PlayerPrefs::DeleteAll();
         SceneFixture::TearDown();
