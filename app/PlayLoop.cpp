@@ -23,30 +23,18 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "flow/GameScenes.h"
 
 namespace zr {
 namespace {
 
-// A scene named on the command line is registered under an index no game scene uses.
-constexpr int kCommandLineScene = 9000;
-
 bool LoadStartScene(const Options& opt) {
     std::string scene = opt.get("--scene", "");
-    if (!scene.empty()) {
-        std::string rel = "scenes/" + scene + ".json";
-        if (!std::filesystem::exists(Paths::Asset(rel))) {
-            Log::Error("SCENE: no scene file ", Paths::Asset(rel));
-            return false;
-        }
-        SceneManager::RegisterFile(kCommandLineScene, scene, rel);
-        return SceneManager::LoadScene(kCommandLineScene);
-    }
+    if (!scene.empty()) return GameScenes::LoadNamed(scene);
     if (SceneManager::SceneCount() > 0) return SceneManager::LoadScene(0);
     // Until the game registers its scenes, the renderer's sandbox shows what the engine draws.
-    if (std::filesystem::exists(Paths::Asset("scenes/render_sandbox.json"))) {
-        SceneManager::RegisterFile(kCommandLineScene, "render_sandbox", "scenes/render_sandbox.json");
-        return SceneManager::LoadScene(kCommandLineScene);
-    }
+    if (std::filesystem::exists(Paths::Asset("scenes/render_sandbox.json")))
+        return GameScenes::LoadNamed("render_sandbox");
     return true;
 }
 

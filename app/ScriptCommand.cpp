@@ -5,6 +5,9 @@
 
 #include "app/AppCommand.h"
 #include "engine/base/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Input.h"
 #include "flow/GameScenes.h"
 #include "flow/ScriptRunner.h"
 
@@ -19,8 +22,15 @@ int RunScript(const Options& opt) {
         std::printf("FAILED: %s\n", error.c_str());
         return 2;
     }
-    if (!GameScenes::LoadGame()) {
-        std::printf("FAILED: the game scene does not load\n");
+    // The screen a person would see, drawn only when a picture is asked for.
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight, 1.0f);
+    RenderSystem::Install();
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
+    Input::Install();
+    // "scene" plays a sandbox scene instead of the game (a hazard or prop on its own).
+    std::string scene = script.value("scene", std::string());
+    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
+        std::printf("FAILED: the %s scene does not load\n", scene.empty() ? "game" : scene.c_str());
         return 2;
     }
     ScriptRunner runner(path);

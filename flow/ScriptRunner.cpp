@@ -246,6 +246,10 @@ bool ScriptRunner::Load(const std::string& path, Json& out, std::string& error) 
 }
 
 bool ScriptRunner::ApplyPreamble(const Json& script, std::string& error) {
+    if (script.contains("scene") && !script["scene"].is_string()) {
+        error = "\"scene\" must be the name of a scene file (like \"laser_sandbox\")";
+        return false;
+    }
     if (script.contains("seed")) {
         if (!script["seed"].is_number_integer()) {
             error = "\"seed\" must be an integer";

@@ -48,7 +48,8 @@ public:
 
     // Reads and checks the file's shape; false with a message naming what is wrong.
     static bool Load(const std::string& path, Json& out, std::string& error);
-    // Applies "seed", "clock" and "prefs" (before the game starts).
+    // Applies "seed", "clock" and "prefs" (before the game starts). An optional "scene" names a
+    // sandbox scene to play instead of the game; the command that runs the script loads it.
     static bool ApplyPreamble(const Json& script, std::string& error);
 
     explicit ScriptRunner(std::string name = "script") : name_(std::move(name)) {}

@@ -1,0 +1,204 @@
+// The pointer, key and picture actions of the script format (SCRIPTS.md): `tap` (an element or
+// object by name), `tap_world`, `press` / `move` / `release`, `key`, `shot`, and the condition
+// `shown:NAME`. A tap presses and releases on the next frame, as a finger does.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/KeyCode.h"
+#include "flow/ScriptRunner.h"
+
+namespace zr {
+namespace {
+
+using Json = nlohmann::json;
+
+Vector2 WorldToScreen(Vector2 world) {
+    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(Vector3(world)).xy();
+    return world;
+}
+
+bool IsSelfOrInside(const GameObject* hit, const GameObject* element) {
+    for (const Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (t->gameObject() == element) return true;
+    return false;
+}
+
+// Presses at a screen point and releases there on the next frame.
+class TapStep : public ScriptStep {
+public:
+    // `name` set: the shown object of that name, found when the step runs; else `screen`.
+    TapStep(std::string name, Vector2 screen) : name_(std::move(name)), screen_(screen) {}
+
+    Status Tick(ScriptRunner& r) override {
+        if (pressed_) {
+            Input::SimulatePointerUp(screen_);
+            return released_++ == 0 ? Status::Running : Status::Done;
+        }
+        if (!name_.empty()) {
+            GameObject* go = GameObject::Find(name_);
+            if (!go || !go->activeInHierarchy()) {
+                r.Fail("FAILED: tap: no shown element or object named \"" + name_ + "\"");
+                return Status::Failed;
+            }
+            if (!Input::ScreenPointOf(go, screen_)) {
+                r.Fail("FAILED: tap: \"" + name_ + "\" is not on the screen");
+                return Status::Failed;
+            }
+            // A person taps what they see: something drawn over the element takes the press.
+            Input::Target t = Input::Pick(screen_);
+            if (t.object && !IsSelfOrInside(t.object, go)) {
+                r.Fail("FAILED: tap: \"" + name_ + "\" is covered by \"" + t.object->name() + "\"");
+                return Status::Failed;
+            }
+        }
+        Input::SimulatePointerDown(screen_);
+        pressed_ = true;
+        return Status::Running;
+    }
+
+private:
+    std::string name_;
+    Vector2 screen_;
+    bool pressed_ = false;
+    int released_ = 0;
+};
+
+// One pointer event at a point (press, move) or wherever the pointer is (release).
+class PointerStep : public ScriptStep {
+public:
+    enum class Kind { Press, Move, Release };
+    PointerStep(Kind kind, Json point) : kind_(kind), point_(std::move(point)) {}
+
+    Status Tick(ScriptRunner& r) override {
+        if (sent_) return Status::Done;
+        Vector2 screen(Input::mousePosition().x, Input::mousePosition().y);
+        if (kind_ != Kind::Release) {
+            Vector2 world;
+            std::string error;
+            if (!ScriptRunner::ResolvePoint(point_, world, error)) {
+                r.Fail("FAILED: " + std::string(kind_ == Kind::Press ? "press" : "move") + ": " + error);
+                return Status::Failed;
+            }
+            screen = WorldToScreen(world);
+        }
+        if (kind_ == Kind::Press) Input::SimulatePointerDown(screen);
+        if (kind_ == Kind::Move) Input::SimulatePointerMove(screen);
+        if (kind_ == Kind::Release) Input::SimulatePointerUp(screen);
+        sent_ = true;
+        return Status::Running;  // the event is applied by the next frame's input stage
+    }
+
+private:
+    Kind kind_;
+    Json point_;
+    bool sent_ = false;
+};
+
+class KeyStep : public ScriptStep {
+public:
+    explicit KeyStep(KeyCode key) : key_(key) {}
+    Status Tick(ScriptRunner&) override {
+        if (frames_++ == 0) {
+            Input::SimulateKeyTap(key_);
+            return Status::Running;
+        }
+        // Down in one frame, up in the next.
+        return frames_ > 2 ? Status::Done : Status::Running;
+    }
+
+private:
+    KeyCode key_;
+    int frames_ = 0;
+};
+
+class ShotStep : public ScriptStep {
+public:
+    explicit ShotStep(std::string name) : name_(std::move(name)) {}
+    Status Tick(ScriptRunner& r) override {
+        std::filesystem::path dir = r.shotsDir.empty() ? "." : r.shotsDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        std::string path = (dir / (name_ + ".png")).string();
+        if (!RenderSystem::CaptureToFile(path)) {
+            r.Fail("FAILED: shot: could not write " + path);
+            return Status::Failed;
+        }
+        r.Line("shot: " + path);
+        return Status::Done;
+    }
+
+private:
+    std::string name_;
+};
+
+bool PlainName(const std::string& s) {
+    return !s.empty() && s.find_first_of("/\\") == std::string::npos && s != "." && s != "..";
+}
+
+bool RegisterInputScript() {
+    ScriptRunner::RegisterAction("tap", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        if (!a.is_string() || a.get<std::string>().empty()) {
+            e = "expected the name of an element or object";
+            return nullptr;
+        }
+        return std::make_unique<TapStep>(a.get<std::string>(), Vector2());
+    });
+    ScriptRunner::RegisterAction(
+        "tap_world", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+            Vector2 world;
+            if (!ScriptRunner::IsPoint(a) || !ScriptRunner::ResolvePoint(a, world, e)) {
+                if (e.empty()) e = "expected a point [x, y]";
+                return nullptr;
+            }
+            return std::make_unique<TapStep>("", WorldToScreen(world));
+        });
+    ScriptRunner::RegisterAction("press", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        if (!ScriptRunner::IsPoint(a)) {
+            e = "expected a point ([x, y] or a name)";
+            return nullptr;
+        }
+        return std::make_unique<PointerStep>(PointerStep::Kind::Press, a);
+    });
+    ScriptRunner::RegisterAction("move", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        if (!ScriptRunner::IsPoint(a)) {
+            e = "expected a point ([x, y] or a name)";
+            return nullptr;
+        }
+        return std::make_unique<PointerStep>(PointerStep::Kind::Move, a);
+    });
+    ScriptRunner::RegisterAction("release", [](const Json&, std::string&) -> std::unique_ptr<ScriptStep> {
+        return std::make_unique<PointerStep>(PointerStep::Kind::Release, Json());
+    });
+    ScriptRunner::RegisterAction("key", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        KeyCode key = a.is_string() ? KeyFromName(a.get<std::string>()) : KeyCode::None;
+        if (key == KeyCode::None) {
+            e = "unknown key " + a.dump() + " (keys are named like \"Back\", \"Escape\", \"C\", \"F1\")";
+            return nullptr;
+        }
+        return std::make_unique<KeyStep>(key);
+    });
+    ScriptRunner::RegisterAction("shot", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        // The name becomes a file in the shots folder and nothing else.
+        if (!a.is_string() || !PlainName(a.get<std::string>())) {
+            e = "expected a picture name without folders, found " + a.dump();
+            return nullptr;
+        }
+        return std::make_unique<ShotStep>(a.get<std::string>());
+    });
+    ScriptRunner::RegisterCondition("shown", [](const std::string& name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    });
+    return true;
+}
+
+const bool kRegistered [[maybe_unused]] = RegisterInputScript();
+
+}  // namespace
+}  // namespace zr
