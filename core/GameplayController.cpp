@@ -7,10 +7,13 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Tween.h"
+#include "engine/ui/Input.h"
 #include "flow/GameUI.h"
 #include "objects/ObjectPooler.h"
 #include "objects/RemovableObject.h"
@@ -151,6 +154,20 @@ void GameplayController::OnDeActiveEraseBoosting() {
     if (eraseFilter) eraseFilter->SetActive(false);
     onDeactiveErase.Invoke();
     if (GameUI::instance) GameUI::instance->CheckErase();
+}
+
+void GameplayController::Update() {
+    if (!isBoosting || isWaitingErase || !Input::GetMouseButtonDown(0)) return;
+    // Every collider under the pressed point, triggers included (a removable obstacle may be one).
+    Vector2 world = Input::ScreenToWorld(Input::mousePosition().xy()).xy();
+    bool triggers = Physics2D::queriesHitTriggers();
+    Physics2D::setQueriesHitTriggers(true);
+    std::vector<Collider2D*> colliders = Physics2D::OverlapPointAll(world);
+    Physics2D::setQueriesHitTriggers(triggers);
+    std::vector<GameObject*> hits;
+    hits.reserve(colliders.size());
+    for (Collider2D* c : colliders) hits.push_back(c->gameObject());
+    EraseAt(hits);
 }
 
 bool GameplayController::EraseAt(const std::vector<GameObject*>& hits) {

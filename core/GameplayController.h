@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/Delegate.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
 
@@ -58,6 +58,8 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void visit(FieldVisitor& v) override;
+    // While the erase booster is aimed, a press picks the removable obstacle under the pointer.
+    void Update() override;
 
     void Init();
     void Show();

@@ -11,6 +11,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Input.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
@@ -30,7 +31,14 @@ void LevelMap::visit(FieldVisitor& v) {
     v.op("SpiderReach", this, &LevelMap::SpiderReach);
 }
 
-void LevelMap::Update() {}
+void LevelMap::Update() {
+    // Developer shortcut: C wins the level with three stars (the hero still slides and the final
+    // check reports it). Only with the developer switch on, so a player's keyboard cannot win.
+    if (Input::GetKeyDown(KeyCode::C) && Controller::Instance && Controller::Instance->isTest) {
+        totalEarnedStar = 3;
+        Finish();
+    }
+}
 
 void LevelMap::FindTemplate() {
     if (tempMap) return;
@@ -159,9 +167,11 @@ void LevelMap::Active() {
 }
 
 Coroutine LevelMap::SettlingPause() {
+    settling_ = true;
     Time::setTimeScale(0);
     co_await WaitForSecondsRealtime{Controller::LEVEL_WAIT_TIME};
     Time::setTimeScale(1);
+    settling_ = false;
 }
 
 void LevelMap::HideLevel() {

@@ -53,6 +53,11 @@ public:
     virtual void AddPeople();
     virtual void RemovePeople();
     virtual void Show() { Active(); }
+    // The timed family's continue offer: whether this map may be revived, and the revival.
+    virtual bool CanContinue() const { return false; }
+    virtual void Revive() {}
+    // True during the settling pause after activation.
+    bool isSettling() const { return settling_; }
     // Stores the record and runs the settling pause only.
     virtual void SetUp(LevelDataRef l);
 
@@ -86,6 +91,7 @@ private:
     Coroutine FinalCheck();
     Ref<Component> listennerRef_;
     int reports_ = 0;
+    bool settling_ = false;
 };
 
 }  // namespace zr

@@ -1,6 +1,13 @@
 #include "flow/GameUI.h"
 
+#include <cctype>
+
+#include "core/LevelMap.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "flow/GameController.h"
 
 namespace zr {
 
@@ -10,6 +17,29 @@ void GameUI::Awake() {
 
 void GameUI::OnDestroy() {
     if (instance == this) instance = nullptr;
+}
+
+void GameUI::visit(FieldVisitor& v) {
+    Component::visit(v);
+    v.field("titleText", titleText);
+    v.field("subText", subText);
+}
+
+void GameUI::SetUp(const LevelDataRef& data) {
+    previousData = levelData ? levelData : previousData;
+    levelData = data;
+    gameObject()->SetActive(true);
+    if (!data) return;
+    std::string family =
+        data->mode == GameMode::Normal ? "LEVEL " : std::string(GameModeName(data->mode)) + " ";
+    for (char& c : family) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (titleText) titleText->text = family + std::to_string(data->level);
+    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    if (subText) subText->text = map ? map->levelSub : "";
+}
+
+void GameUI::Clean() {
+    if (GameController::instance) GameController::instance->canDrag = true;
 }
 
 void GameUI::UpdateTarget(int current, int total) {

@@ -4,8 +4,11 @@
 
 #include "StageFixture.h"
 #include "core/LevelChecker.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Input.h"
 #include "objects/RemovableObject.h"
 
 using namespace zr;
@@ -203,19 +206,41 @@ TEST_F(LevelMapTest, StageSetUpMirrorsPlacesAndShowsTheRightRescuePlace) {
     EXPECT_EQ(fire->transform()->localScale(), Vector3(1, 1, 1));
 }
 
-TEST_F(LevelMapTest, AimedEraseRemovesOnlyOneObstacleAndTheFilterTakesPresses) {
+TEST_F(LevelMapTest, AnAimedTapRemovesOnlyOneObstacleAndMissesKeepTheAim) {
     MakeMap(3, 2, 3);
-    game->canPress = true;
-    gameplay->OnEraseBoosting();
-    EXPECT_TRUE(gameplay->isBoosting);
-    GameObject* a = GameObject::Create("RockA");
-    GameObject* b = GameObject::Create("RockB");
-    a->AddComponent<RemovableObject>();
-    b->AddComponent<RemovableObject>();
+    Input::Install();
+    Input::Reset();
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->setTag("MainCamera");
+    camObj->transform()->setPosition({0, 0, -10});
+    camObj->AddComponent<Camera>();
+    auto rock = [](const char* name, Vector2 at) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->setPosition(Vector3(at));
+        go->AddComponent<BoxCollider2D>()->setSize({1, 1});
+        go->AddComponent<RemovableObject>();
+        return go;
+    };
+    GameObject* a = rock("RockA", {2, 2});
+    GameObject* b = rock("RockB", {-2, -2});
+    auto tap = [](Vector2 world) {
+        Vector2 screen = Camera::main()->WorldToScreenPoint(Vector3(world)).xy();
+        Input::SimulatePointerDown(screen);
+        Frame();
+        Input::SimulatePointerUp(screen);
+        Frame();
+    };
+    Frame();
     EXPECT_EQ(gameplay->listRemovableObjectInLevel.size(), 2u);
-    EXPECT_FALSE(gameplay->EraseAt({GameObject::Create("Wall")}));  // nothing removable: still aimed
-    EXPECT_TRUE(gameplay->EraseAt({a}));
-    EXPECT_FALSE(gameplay->EraseAt({b}));  // a second quick tap is ignored
+    // Not aimed: a tap on a rock removes nothing.
+    tap({2, 2});
+    EXPECT_TRUE(a->activeSelf());
+    gameplay->OnEraseBoosting();
+    tap({0, 3});  // nothing removable there: still aimed
+    EXPECT_TRUE(gameplay->isBoosting);
+    tap({2, 2});
+    tap({-2, -2});  // a second quick tap while the first rock goes is ignored
+    Seconds(1);
     EXPECT_FALSE(a->activeSelf());
     EXPECT_TRUE(b->activeSelf());
     EXPECT_FALSE(gameplay->isBoosting);
@@ -237,7 +262,8 @@ TEST_F(LevelCheckerTest, PassesAGoodLevelAndNamesWhatIsWrongWithABadOne) {
     EXPECT_FALSE(missing.present);
     LevelCheck onRopeLayer = LevelChecker::Check(GameMode::Normal, 3);
     ASSERT_EQ(onRopeLayer.errors.size(), 1u);
-    EXPECT_THAT(onRopeLayer.errors[0], ::testing::HasSubstr("Sneaky\" sits on the rope's own layer RopeTarget"));
+    EXPECT_THAT(onRopeLayer.errors[0],
+                ::testing::HasSubstr("Sneaky\" sits on the rope's own layer RopeTarget"));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ protected:
         Paths::SetAssetsDir(std::string(ZIPLINE_SOURCE_DIR) + "/tests/level/fixtures");
         GameObject::Create("App")->AddComponent<Controller>();
         game = GameObject::Create("Game")->AddComponent<GameController>();
+        game->Show();  // a level is in play (the controller hides itself until one starts)
         ui = GameObject::Create("HUD")->AddComponent<GameUI>();
         GameObject* stage = GameObject::Create("Stage");
         gameplay = stage->AddComponent<GameplayController>();

@@ -62,6 +62,7 @@ protected:
         ASSERT_TRUE(GameScenes::LoadGame());
         Frame();
         game = GameController::instance;
+        if (game) game->Show();  // a level is in play (the controller hides itself until one starts)
         humans = HumanController::instance;
         gameplay = GameplayController::instance;
         rope = RopeController::instance;

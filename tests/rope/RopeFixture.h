@@ -58,6 +58,7 @@ protected:
         camObj->transform()->setPosition({0, 0, -10});
         camObj->AddComponent<Camera>();
         game = GameObject::Create("Game")->AddComponent<GameController>();
+        game->Show();  // a level is in play (the controller hides itself until one starts)
         ui = GameObject::Create("HUD")->AddComponent<GameUI>();
 
         GameObject* stage = GameObject::Create("Stage");

@@ -1,0 +1,141 @@
+// The game flow's part of the script format (SCRIPTS.md): the `start` action, the conditions
+// `level_done`, `won`, `lost` and `screen:NAME`, and the expectation keys `result`, `stars`,
+// `screen`, `level`, `family` and `coins`.
+
+#include <memory>
+#include <string>
+
+#include "core/GameMode.h"
+#include "core/LevelMap.h"
+#include "flow/Controller.h"
+#include "flow/GameController.h"
+#include "flow/ScriptRunner.h"
+#include "services/PrefInfo.h"
+
+namespace zr {
+namespace {
+
+using Json = nlohmann::json;
+
+// How long a start may take before the script gives up (set-up plus the settling pause).
+constexpr double kStartTimeout = 5.0;
+constexpr double kFrame = 1.0 / 60.0;
+
+GameController* Game() {
+    return GameController::instance;
+}
+
+bool ParseFamily(const std::string& name, GameMode& out) {
+    for (int i = 0; i < kGameModeCount; ++i) {
+        if (name == GameModeName(static_cast<GameMode>(i))) {
+            out = static_cast<GameMode>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+class StartStep : public ScriptStep {
+public:
+    StartStep(GameMode mode, int level) : mode_(mode), level_(level) {}
+
+    Status Tick(ScriptRunner& r) override {
+        if (!started_) {
+            Controller* app = Controller::Instance;
+            if (!app) {
+                r.Fail("FAILED: start: there is no application controller in the scene");
+                return Status::Failed;
+            }
+            if (!app->StartLevel(mode_, level_, screen::menuchap)) {
+                r.Fail("FAILED: start: " + std::string(GameModeName(mode_)) + " level " +
+                       std::to_string(level_) + " cannot be started (see the log)");
+                return Status::Failed;
+            }
+            started_ = true;
+            return Status::Running;
+        }
+        GameController* game = Game();
+        bool ready = game && game->isInGame && game->levelMap && !game->levelMap->isSettling() &&
+                     game->selectedLevelData && game->selectedLevelData->level == level_ &&
+                     game->selectedLevelData->mode == mode_;
+        if (ready) return Status::Done;
+        if (++frames_ * kFrame > kStartTimeout) {
+            r.Fail("FAILED: start: " + std::string(GameModeName(mode_)) + " level " + std::to_string(level_) +
+                   " was not set up within 5 s");
+            return Status::Failed;
+        }
+        return Status::Running;
+    }
+
+private:
+    GameMode mode_;
+    int level_;
+    bool started_ = false;
+    long long frames_ = 0;
+};
+
+std::string ResultName() {
+    GameController* game = Game();
+    int r = game ? game->lastResult() : 0;
+    return r > 0 ? "won" : r < 0 ? "lost" : "playing";
+}
+
+bool RegisterFlowScript() {
+    ScriptRunner::RegisterAction("start", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        if (!a.is_object() || !a.contains("level") || !a["level"].is_number_integer()) {
+            e = "expected {\"family\": F, \"level\": N}";
+            return nullptr;
+        }
+        GameMode mode = GameMode::Normal;
+        std::string family = a.value("family", std::string("Normal"));
+        if (!ParseFamily(family, mode)) {
+            e = "unknown family \"" + family + "\" (Normal, Challenge, Time or Limit)";
+            return nullptr;
+        }
+        return std::make_unique<StartStep>(mode, a["level"].get<int>());
+    });
+    ScriptRunner::RegisterCondition("level_done",
+                                    [](const std::string&) { return Game() && Game()->lastResult() != 0; });
+    ScriptRunner::RegisterCondition("won",
+                                    [](const std::string&) { return Game() && Game()->lastResult() > 0; });
+    ScriptRunner::RegisterCondition("lost",
+                                    [](const std::string&) { return Game() && Game()->lastResult() < 0; });
+    ScriptRunner::RegisterCondition("screen", [](const std::string& name) {
+        return Controller::Instance && name == ScreenName(Controller::Instance->current);
+    });
+    ScriptRunner::RegisterExpectation("result", [](const Json& want, std::string& found) {
+        found = ResultName();
+        return want.is_string() && want.get<std::string>() == found;
+    });
+    ScriptRunner::RegisterExpectation("stars", [](const Json& want, std::string& found) {
+        int r = Game() ? Game()->lastResult() : 0;
+        int stars = r > 0 ? r : 0;
+        found = std::to_string(stars);
+        return want.is_number_integer() && want.get<int>() == stars;
+    });
+    ScriptRunner::RegisterExpectation("screen", [](const Json& want, std::string& found) {
+        found = Controller::Instance ? ScreenName(Controller::Instance->current) : "none";
+        return want.is_string() && want.get<std::string>() == found;
+    });
+    ScriptRunner::RegisterExpectation("level", [](const Json& want, std::string& found) {
+        int level = Game() ? Game()->currentLevel : 0;
+        found = std::to_string(level);
+        return want.is_number_integer() && want.get<int>() == level;
+    });
+    ScriptRunner::RegisterExpectation("family", [](const Json& want, std::string& found) {
+        GameController* game = Game();
+        found = game && game->selectedLevelData ? GameModeName(game->selectedLevelData->mode) : "none";
+        return want.is_string() && want.get<std::string>() == found;
+    });
+    ScriptRunner::RegisterExpectation("coins", [](const Json& want, std::string& found) {
+        int coins = PrefInfo::GetCoin();
+        found = std::to_string(coins);
+        return want.is_number_integer() && want.get<int>() == coins;
+    });
+    return true;
+}
+
+const bool kRegistered [[maybe_unused]] = RegisterFlowScript();
+
+}  // namespace
+}  // namespace zr

@@ -1,0 +1,38 @@
+#include "flow/NotiBuyChapter.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "flow/Controller.h"
+
+namespace zr {
+
+void NotiBuyChapter::Awake() {
+    if (!instance) instance = this;
+}
+void NotiBuyChapter::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void NotiBuyChapter::visit(FieldVisitor& v) {
+    Component::visit(v);
+    v.op("OnClickHome", this, &NotiBuyChapter::OnClickHome);
+}
+
+void NotiBuyChapter::Active() {
+    gameObject()->SetActive(true);
+    if (Controller::Instance) Controller::Instance->current = screen::endchapter;
+}
+
+void NotiBuyChapter::Hide() {
+    gameObject()->SetActive(false);
+}
+
+void NotiBuyChapter::OnClickHome() {
+    Hide();
+    if (Controller::Instance) Controller::Instance->OnClickButtonHome();
+}
+
+ZR_REGISTER_COMPONENT(NotiBuyChapter);
+
+}  // namespace zr

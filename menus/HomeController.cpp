@@ -1,0 +1,60 @@
+#include "menus/HomeController.h"
+
+#include <algorithm>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "flow/Controller.h"
+#include "services/PrefInfo1.h"
+#include "services/SoundManager.h"
+
+namespace zr {
+
+void HomeController::Awake() {
+    if (!instance) instance = this;
+}
+void HomeController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void HomeController::visit(FieldVisitor& v) {
+    Component::visit(v);
+    v.field("top", top);
+    v.field("playText", playText);
+    v.op("OnClickPlay", this, &HomeController::OnClickPlay);
+    v.op("OnClickChapters", this, &HomeController::OnClickChapters);
+}
+
+int HomeController::NextLevelToPlay() {
+    int current = PrefInfo1::Instance()->GetCurrentLevel(GameMode::Normal);
+    return std::clamp(current + 1, 1, Controller::GetTotalLevel(GameMode::Normal));
+}
+
+void HomeController::SetUp() {
+    Show();
+    if (top) top->SetActive(true);
+    if (playText) playText->text = "LEVEL " + std::to_string(NextLevelToPlay());
+    if (Controller::Instance) Controller::Instance->current = screen::home;
+}
+
+void HomeController::HideTop() {
+    if (top) top->SetActive(false);
+}
+
+void HomeController::OnClickPlay() {
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
+    if (!Controller::Instance) return;
+    Hide();
+    Controller::Instance->StartLevel(GameMode::Normal, NextLevelToPlay(), screen::home);
+}
+
+void HomeController::OnClickChapters() {
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
+    if (Controller::Instance) Controller::Instance->OnClickChapterBtn();
+}
+
+ZR_REGISTER_COMPONENT(HomeController);
+
+}  // namespace zr

@@ -1,0 +1,28 @@
+#include "objects/BackGroundManager.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+
+namespace zr {
+
+void BackGroundManager::Awake() {
+    if (!instance) instance = this;
+}
+void BackGroundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BackGroundManager::visit(FieldVisitor& v) {
+    Component::visit(v);
+}
+
+void BackGroundManager::SetGameBG(int i, bool p, bool h) {
+    index = i;
+    premium = p;
+    home = h;
+}
+
+ZR_REGISTER_COMPONENT(BackGroundManager);
+
+}  // namespace zr

@@ -1,0 +1,22 @@
+#pragma once
+// The level backgrounds: one picture per chapter (home and premium variants). First cut: keeps
+// the index asked for; the effects work draws the variants.
+
+#include "engine/scene/Component.h"
+
+namespace zr {
+
+class BackGroundManager : public Component {
+    ZR_COMPONENT(BackGroundManager)
+public:
+    static inline BackGroundManager* instance = nullptr;
+    int index = 0;
+    bool premium = false;
+    bool home = true;
+    void Awake() override;
+    void OnDestroy() override;
+    void visit(FieldVisitor& v) override;
+    void SetGameBG(int index, bool premium, bool home);
+};
+
+}  // namespace zr
