@@ -1,36 +1,59 @@
-// `zipline --headless --script FILE [--shots DIR]`: plays a script (SCRIPTS.md) and exits 0 only
-// when every expectation held and no action failed.
+// `zipline --headless --script FILE [--shots DIR] [--dev]`: plays a script (SCRIPTS.md) and exits 0
+// only when every expectation held and no action failed.
+// `zipline --headless --replay-solutions [--family F] [--level N]`: plays every shipped level's
+// solution from a fresh store and prints one line per level and "N passed, N failed".
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/AppCommand.h"
+#include "core/LevelData.h"
+#include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/WallClock.h"
 #include "engine/ui/Input.h"
+#include "flow/Controller.h"
+#include "flow/GameController.h"
 #include "flow/GameScenes.h"
 #include "flow/ScriptRunner.h"
 
 namespace zr {
 namespace {
 
+// Stands the game up for a script: the screen, input, the scene (the game or a named sandbox)
+// and the developer switch.
+bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error) {
+    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight, 1.0f);
+    RenderSystem::Install();
+    // The screen a person would see, drawn only when a picture is asked for.
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
+    Input::Install();
+    std::string scene = script.value("scene", std::string());
+    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
+        error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
+        return false;
+    }
+    if (dev && Controller::Instance) Controller::Instance->isTest = true;
+    return true;
+}
+
 int RunScript(const Options& opt) {
     std::string path = opt.get("--script", "");
     nlohmann::json script;
     std::string error;
-    if (!ScriptRunner::Load(path, script, error) || !ScriptRunner::ApplyPreamble(script, error)) {
+    if (!ScriptRunner::Load(path, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
+        !StartGameFor(script, opt.has("--dev"), error)) {
         std::printf("FAILED: %s\n", error.c_str());
-        return 2;
-    }
-    // The screen a person would see, drawn only when a picture is asked for.
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight, 1.0f);
-    RenderSystem::Install();
-    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
-    Input::Install();
-    // "scene" plays a sandbox scene instead of the game (a hazard or prop on its own).
-    std::string scene = script.value("scene", std::string());
-    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
-        std::printf("FAILED: the %s scene does not load\n", scene.empty() ? "game" : scene.c_str());
         return 2;
     }
     ScriptRunner runner(path);
@@ -41,7 +64,95 @@ int RunScript(const Options& opt) {
     return ok ? 0 : 1;
 }
 
+struct Replay {
+    bool passed = false;
+    std::string line;
+    double simulated = 0;
+    std::vector<double> frameMs;
+};
+
+// One solution from a fresh store and a fresh world.
+Replay ReplayOne(GameMode mode, int level, const std::string& file) {
+    Replay out;
+    std::string name = std::string(GameModeName(mode)) + " " + std::to_string(level);
+    PlayerPrefs::Close();
+    Paths::SetDataDir(Paths::MakeTempDir("zipline-replay"));
+    FrameLoop::ResetWorld();
+    SceneManager::Reset();
+    Input::Reset();
+    WallClock::UseSystem();
+    Random::InitState(1);
+    nlohmann::json script;
+    std::string error;
+    if (!ScriptRunner::Load(file, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
+        !StartGameFor(script, false, error)) {
+        out.line = name + ": FAILED (" + error + ")";
+        return out;
+    }
+    ScriptRunner runner(file);
+    runner.setPrint(false);
+    runner.timeFrames = true;
+    bool ok = runner.Run(script);
+    GameController* game = GameController::instance;
+    int result = game ? game->lastResult() : 0;
+    std::string what = result > 0   ? "won, " + std::to_string(result) + (result == 1 ? " star" : " stars")
+                       : result < 0 ? "lost"
+                                    : "not finished";
+    out.passed = ok;
+    out.line = name + ": " + what;
+    if (!ok) {
+        out.line += " (FAILED)";
+        for (const std::string& l : runner.lines())
+            if (l.rfind("FAILED", 0) == 0) out.line += "\n    " + l;
+    }
+    out.simulated = static_cast<double>(runner.frames) / 60.0;
+    out.frameMs = runner.frameMs;
+    return out;
+}
+
+int ReplaySolutions(const Options& opt) {
+    Log::SetQuiet(!opt.has("--verbose"));
+    std::string family = opt.get("--family", "");
+    int only = static_cast<int>(opt.getInt("--level", 0));
+    int passed = 0, failed = 0;
+    double simulated = 0;
+    std::vector<double> frames;
+    auto wallStart = std::chrono::steady_clock::now();
+    for (int m = 0; m < Controller::TOTAL_MODE; ++m) {
+        GameMode mode = static_cast<GameMode>(m);
+        if (!family.empty() && family != GameModeName(mode)) continue;
+        for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level) {
+            if (only > 0 && level != only) continue;
+            std::string asset = LevelGenerator::AssetPath(LevelAssetName(mode, level));
+            if (!std::filesystem::exists(asset)) continue;
+            std::string file = asset.substr(0, asset.size() - 5) + ".solution.json";
+            if (!std::filesystem::exists(file)) {
+                std::printf("%s %d: FAILED (no solution beside the level)\n", GameModeName(mode), level);
+                ++failed;
+                continue;
+            }
+            Replay r = ReplayOne(mode, level, file);
+            std::printf("%s\n", r.line.c_str());
+            (r.passed ? passed : failed)++;
+            simulated += r.simulated;
+            frames.insert(frames.end(), r.frameMs.begin(), r.frameMs.end());
+        }
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!frames.empty()) {
+        std::sort(frames.begin(), frames.end());
+        std::printf(
+            "speed: %.0f simulated s in %.2f wall s (%.0fx); frame CPU median %.3f ms, worst %.3f ms\n",
+            simulated, wall, wall > 0 ? simulated / wall : 0.0, frames[frames.size() / 2], frames.back());
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    Log::SetQuiet(false);
+    return failed == 0 && passed > 0 ? 0 : 1;
+}
+
 const bool registered = AppCommands::Add({"--script", "play a script (see SCRIPTS.md) and exit", RunScript});
+const bool registeredReplay = AppCommands::Add(
+    {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 
 }  // namespace
 }  // namespace zr

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     for (const auto& c : AppCommands::All())
         if (!command && opt.has(c.flag)) command = c.run(opt);
     int result = command ? *command : Play(opt);
+    // The scene goes before the process's static state does.
+    FrameLoop::ResetWorld();
     // Every set is already on disk; closing only folds the store's write-ahead log back in.
     HttpClient::Shutdown();
     PlayerPrefs::Close();

@@ -290,6 +290,7 @@ void Controller::PrepareHome(bool) {
     if (gameUI) gameUI->previousData = LevelData::Make(0, GameMode::Normal);
     if (coinText) coinText->text = std::to_string(PrefInfo::GetCoin());
     if (MasterControl::Instance) MasterControl::Instance->ShowBanner();
+    startedUp = true;
 }
 
 void Controller::OnClickChapterBtn() {

@@ -112,6 +112,8 @@ public:
     // the level map's key C. Off in the shipped scene; `--dev` turns it on.
     bool isTest = true;
     std::string placePremium;
+    // Set once the start-up has reached the home screen (scripts start levels from there).
+    bool startedUp = false;
 
     void Awake() override;
     void Start() override;

@@ -46,6 +46,15 @@ public:
                 r.Fail("FAILED: start: there is no application controller in the scene");
                 return Status::Failed;
             }
+            // A person starts levels once the game has come up to its home screen.
+            if (!app->startedUp) {
+                if (++frames_ * kFrame > kStartTimeout) {
+                    r.Fail("FAILED: start: the game did not reach its home screen within 5 s");
+                    return Status::Failed;
+                }
+                return Status::Running;
+            }
+            frames_ = 0;
             if (!app->StartLevel(mode_, level_, screen::menuchap)) {
                 r.Fail("FAILED: start: " + std::string(GameModeName(mode_)) + " level " +
                        std::to_string(level_) + " cannot be started (see the log)");

@@ -3,6 +3,7 @@
 
 #include "flow/ScriptRunner.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -368,8 +369,7 @@ bool ScriptRunner::Run(const Json& script) {
                 auto st = step->Tick(*this);
                 if (st == ScriptStep::Status::Done) break;
                 if (st == ScriptStep::Status::Failed) return false;
-                FrameLoop::RunFrame(kFrame);
-                ++frames;
+                Step();
             }
             continue;
         }
@@ -383,11 +383,22 @@ bool ScriptRunner::Run(const Json& script) {
             auto st = step->Tick(*this);
             if (st == ScriptStep::Status::Done) break;
             if (st == ScriptStep::Status::Failed) return false;
-            FrameLoop::RunFrame(kFrame);
-            ++frames;
+            Step();
         }
     }
     return failures_ == 0;
+}
+
+void ScriptRunner::Step() {
+    if (!timeFrames) {
+        FrameLoop::RunFrame(kFrame);
+    } else {
+        auto t0 = std::chrono::steady_clock::now();
+        FrameLoop::RunFrame(kFrame);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    ++frames;
 }
 
 }  // namespace zr

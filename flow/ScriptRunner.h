@@ -77,8 +77,12 @@ public:
     std::string shotsDir;
     // Frames run so far by this runner.
     long long frames = 0;
+    // When set, the CPU time of every frame is kept in frameMs (milliseconds).
+    bool timeFrames = false;
+    std::vector<double> frameMs;
 
 private:
+    void Step();
     std::string name_;
     std::vector<std::string> lines_;
     int failures_ = 0;
