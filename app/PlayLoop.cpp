@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "flow/Controller.h"
 #include "flow/GameScenes.h"
 
 namespace zr {
@@ -31,10 +32,9 @@ namespace {
 bool LoadStartScene(const Options& opt) {
     std::string scene = opt.get("--scene", "");
     if (!scene.empty()) return GameScenes::LoadNamed(scene);
-    if (SceneManager::SceneCount() > 0) return SceneManager::LoadScene(0);
-    // Until the game registers its scenes, the renderer's sandbox shows what the engine draws.
-    if (std::filesystem::exists(Paths::Asset("scenes/render_sandbox.json")))
-        return GameScenes::LoadNamed("render_sandbox");
+    if (!GameScenes::LoadGame()) return false;
+    // The developer switch: free boosters and skips, open locks, the level map's key C.
+    if (opt.has("--dev") && Controller::Instance) Controller::Instance->isTest = true;
     return true;
 }
 

@@ -177,6 +177,8 @@ void Controller::Start() {
     FindIfMissing(adsOffLineController);
     FindIfMissing(get3StarPanel);
 
+    // The stage waits out of sight until the first level sets it up.
+    if (GameplayController* stage = GameplayController::instance; stage && !stage->isInit) stage->Hide();
     PrefInfo1* progress = PrefInfo1::Instance();
     progress->chapterTotal = chapterTotal;
     progress->InitChapterState(PremiumStart());
@@ -220,14 +222,25 @@ void Controller::LoadChapter() {
 
 void Controller::ShowTopLevelVariant() {
     if (!topUI) return;
+    RefreshCoins();
     if (GameObject* level = topUI->child(0)) level->SetActive(true);
     if (GameObject* home = topUI->child(1)) home->SetActive(false);
 }
 
 void Controller::ShowTopHomeVariant() {
     if (!topUI) return;
+    RefreshCoins();
     if (GameObject* level = topUI->child(0)) level->SetActive(false);
     if (GameObject* home = topUI->child(1)) home->SetActive(true);
+}
+
+void Controller::RefreshCoins() {
+    std::string coins = std::to_string(PrefInfo::GetCoin());
+    if (coinText) coinText->text = coins;
+    // Both variants of the top bar carry a counter.
+    if (topUI)
+        for (Text* t : topUI->GetComponentsInChildren<Text>(true))
+            if (t->gameObject()->name() == "CoinText") t->text = coins;
 }
 
 // ---- Navigation.
@@ -270,7 +283,7 @@ Coroutine Controller::GoHome() {
             stars += progress->GetStar(l, GameMode::Normal);
         if (stars > 0) {
             PrefInfo::SetCoin(PrefInfo::GetCoin() + 5 * stars);
-            if (coinText) coinText->text = std::to_string(PrefInfo::GetCoin());
+            RefreshCoins();
         }
         PlayerPrefs::SetInt("CheckStarCoin", 1);
     }

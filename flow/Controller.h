@@ -156,6 +156,8 @@ public:
     // The top bar shown in its level variant (first child) or its home variant (second child).
     void ShowTopLevelVariant();
     void ShowTopHomeVariant();
+    // Shows the stored coins in the top bar.
+    void RefreshCoins();
 
 private:
     Coroutine GoHome();
