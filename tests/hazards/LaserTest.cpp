@@ -52,19 +52,23 @@ TEST_F(LaserTest, TheBeamStopsAtTheFirstThingItsMaskSeesAndKillsOnlyAPersonThere
              Box("Spark", Layers::NameToLayer("Effect"), {2, 0}, {0.5f, 0.5f});
          },
          origin + Vector2{100, 0}, false},
-        {"a wall shields the person behind it", 0,
+        {"a wall shields the person behind it",
+         0,
          [&] {
              Wall({0, 0}, {1, 2});
              back = StandingPerson({2, 0});
          },
-         {-0.5f, 0}, false},
-        {"a person in front of a wall is struck", 0,
+         {-0.5f, 0},
+         false},
+        {"a person in front of a wall is struck",
+         0,
          [&] {
              front = StandingPerson({0, 0});
              back = StandingPerson({1.5f, 0});
              Wall({3, 0}, {1, 2});
          },
-         {-kPersonRadius, 0}, true},
+         {-kPersonRadius, 0},
+         true},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -121,7 +125,8 @@ TEST_F(LaserTest, ThePhaseClockRunsDelayOnOffOnAndStandsStillWhenTimeDoes) {
         double at;
         bool delay, on;
     };
-    const Sample samples[] = {{0.25, true, false}, {1.0, false, true}, {1.9, false, false}, {2.8, false, true}};
+    const Sample samples[] = {
+        {0.25, true, false}, {1.0, false, true}, {1.9, false, false}, {2.8, false, true}};
     double now = 0;
     for (const Sample& s : samples) {
         Seconds(s.at - now);
@@ -211,9 +216,10 @@ TEST_F(LaserTest, BadValuesAreReportedAndMadeSafe) {
     laser->SetParent(holder, false);
     laser->transform()->setLocalPosition({1e10f, 0, 0});
     Frames(3);
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string& l) { return l.find("no usable position") != std::string::npos; }),
-              1)
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(),
+                      [](const std::string& l) { return l.find("no usable position") != std::string::npos; }),
+        1)
         << "once, not every frame";
 }
 
