@@ -9,8 +9,10 @@
 #include "core/LevelMap.h"
 #include "core/SpiderMan.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/KeyCode.h"
+#include "flow/ContinuePanel.h"
 #include "flow/GameOverPanel.h"
 #include "flow/Get3StarController.h"
 #include "flow/NotiBuyChapter.h"
@@ -260,6 +262,68 @@ TEST_F(FlowTest, KeyCSendsTheHeroOnlyWithTheDeveloperSwitch) {
     Frames(3);
     EXPECT_TRUE(hero->isMove);
     EXPECT_EQ(game->levelMap->totalEarnedStar, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A timed level's map as far as the loss sequence sees it: one continue on offer.
+class ContinuableMap : public LevelMap {
+    ZR_COMPONENT(ContinuableMap)
+public:
+    bool canContinue = true;
+    int revived = 0;
+    bool CanContinue() const override { return canContinue; }
+    void Revive() override {
+        ++revived;
+        canContinue = false;  // offered once
+    }
+};
+ZR_REGISTER_COMPONENT(ContinuableMap);
+
+class TimedLossTest : public FlowFixture {
+protected:
+    void StartTimed() {
+        Boot();
+        Start(1);
+        map = GameObject::Create("TimedMap")->AddComponent<ContinuableMap>();
+        game->levelMap = map;
+        game->selectedLevelData = LevelData::Make(4, GameMode::Time);
+    }
+    ContinuableMap* map = nullptr;
+};
+
+TEST_F(TimedLossTest, ARefusedContinueShowsTheLosePanelPointFourSecondsLater) {
+    StartTimed();
+    game->OnFinished(map, 0, false);
+    Frame();
+    ASSERT_TRUE(Shown("ContinuePanel"));
+    EXPECT_FALSE(game->canPress);
+    app->continuePanel->OnClickNoThanks();
+    Seconds(0.35);
+    EXPECT_FALSE(Shown("LosePanel"));
+    Seconds(0.1);
+    EXPECT_TRUE(Shown("LosePanel"));
+}
+
+TEST_F(TimedLossTest, AnAcceptedContinueRevivesAndTheNextLossGoesStraightToTheLosePanel) {
+    StartTimed();
+    game->OnFinished(map, 0, false);
+    Frame();
+    app->continuePanel->OnClickContinue();
+    Frames(3);
+    EXPECT_EQ(map->revived, 1);
+    EXPECT_TRUE(game->canPress);
+    EXPECT_FALSE(game->isLevelDone);
+    // Offered once: the second loss waits 1.4 s with no offer.
+    game->OnFinished(map, 0, false);
+    Frame();
+    EXPECT_FALSE(Shown("ContinuePanel"));
+    Seconds(1.3);
+    EXPECT_FALSE(Shown("LosePanel"));
+    Seconds(0.2);
+    EXPECT_TRUE(Shown("LosePanel"));
 }
 
 }  // namespace
