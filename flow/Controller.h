@@ -33,6 +33,8 @@ public:
     int currentChapter = 1;
     // Developer switch: boosters, skip and rewards without advertisements, selection locks open.
     bool isTest = true;
+    // The back key acts only while this is true (panels that must be answered clear it).
+    bool canBack = true;
 
     void Awake() override;
     void OnDestroy() override;
