@@ -125,6 +125,8 @@ void MessageController::OnClickOkButton() {
 }
 
 void MessageController::PlayNormalMode() {
+    // The buttons still take presses while the popup closes; play starts once.
+    if (isClosing()) return;
     Deactive();
     Analytics::LogEvent("Click_PlayNormalMode");
     playNormalMode.Invoke();

@@ -43,7 +43,15 @@ void PanelInterface::SetUp() {
     Active();
 }
 
+bool PanelInterface::isClosing() const {
+    Animator* anim = gameObject()->activeInHierarchy() ? closingAnimator() : nullptr;
+    return anim && anim->GetBool("Close");
+}
+
 void PanelInterface::Active() {
+    // Shown again while closing (a new message right after OK): start the opening over, or the
+    // running close would hide the fresh content.
+    if (isClosing()) closingAnimator()->Rebind();
     gameObject()->SetActive(true);
 }
 

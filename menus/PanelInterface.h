@@ -22,8 +22,10 @@ public:
     virtual void ClosePanel() {}
     // Prepares and shows the panel (the base only calls Active).
     virtual void SetUp();
-    // Shows the panel's object.
+    // Shows the panel's object; a panel caught in its closing animation opens again instead.
     virtual void Active();
+    // The closing animation has started and not yet hidden the panel.
+    bool isClosing() const;
 
     // The animator that closes this panel: an enabled one on the panel's object whose controller
     // has the flag "Close"; null when there is none.

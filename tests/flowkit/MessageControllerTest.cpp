@@ -144,7 +144,8 @@ TEST_F(MessageControllerTest, ThePlayButtonClosesRecordsAndStartsPlay) {
     popup->SetUp("HURRY UP! CHALLENGE", "FINISH 40 LEVELS IN NORMAL MODE\nTO PLAY THIS MODE", true);
     Seconds(0.4);
     Tap("MessagePlayButton");
-    EXPECT_EQ(played, 1);
+    Tap("MessagePlayButton");
+    EXPECT_EQ(played, 1) << "a second press while closing starts nothing";
     EXPECT_EQ(Analytics::Count("Click_PlayNormalMode"), 1);
     Seconds(0.3);
     EXPECT_FALSE(PopupShown());

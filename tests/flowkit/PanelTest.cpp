@@ -74,7 +74,7 @@ TEST_F(PanelTest, AnAnimatedPopupClosesThroughItsAnimationAndEndsInClosePanel) {
     EXPECT_FALSE(go->activeSelf());
 }
 
-TEST_F(PanelTest, APopupHiddenHalfwayOpensCleanlyNextTime) {
+TEST_F(PanelTest, APopupInterruptedHalfwayOpensCleanly) {
     CountingPopup* popup = MakePopup(true);
     popup->Active();
     Frames(3);
@@ -83,6 +83,17 @@ TEST_F(PanelTest, APopupHiddenHalfwayOpensCleanlyNextTime) {
     Seconds(0.4);
     EXPECT_NEAR(Alpha(popup), 1.0f, 1e-4);
     EXPECT_NEAR(CardScale(popup), 1.0f, 1e-4);
+
+    // Shown again while it closes: it opens again and stays.
+    popup->Deactive();
+    Frames(3);
+    EXPECT_TRUE(popup->isClosing());
+    popup->SetUp();
+    EXPECT_FALSE(popup->isClosing());
+    Seconds(0.5);
+    EXPECT_EQ(popup->closed, 0);
+    EXPECT_TRUE(popup->gameObject()->activeSelf());
+    EXPECT_NEAR(Alpha(popup), 1.0f, 1e-4);
 }
 
 TEST_F(PanelTest, AnUnscaledPopupClosesWhileTheGameIsPaused) {
