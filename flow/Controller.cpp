@@ -178,6 +178,8 @@ void Controller::Start() {
     FindIfMissing(adsOffLineController);
     FindIfMissing(get3StarPanel);
     FindIfMissing(ratePanel);
+    if (MasterControl::Instance && !MasterControl::Instance->waitingPanel)
+        MasterControl::Instance->waitingPanel = pleaseWaitPanel;
 
     // The stage waits out of sight until the first level sets it up.
     if (GameplayController* stage = GameplayController::instance; stage && !stage->isInit) stage->Hide();

@@ -16,6 +16,8 @@
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
+#include "services/Analytics.h"
+#include "services/MasterControl.h"
 #include "support/SceneFixture.h"
 
 namespace zr::test {
@@ -28,6 +30,8 @@ protected:
         Input::Install();
         Input::Reset();
         PlayerPrefs::DeleteAll();
+        Analytics::Reset();
+        MasterControl::Reset();
         WallClock::Set(*DateTime::Parse("2026-12-22T12:00:00"));
         levels = Paths::MakeTempDir("zipline-flow-levels");
         LevelGenerator::SetLevelsDir(levels);

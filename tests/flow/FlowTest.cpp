@@ -327,3 +327,46 @@ TEST_F(TimedLossTest, AnAcceptedContinueRevivesAndTheNextLossGoesStraightToTheLo
 }
 
 }  // namespace
+
+namespace {
+
+class FlowEventsTest : public FlowFixture {};
+
+TEST_F(FlowEventsTest, LeavingALevelCountsItsQuarterMinutesAndEndsRecordTheirEvents) {
+    Boot();
+    Start(1);
+    EXPECT_EQ(Analytics::Count(Analytics::LevelEventName(1, GameMode::Normal)), 1);
+    struct Case {
+        double seconds;
+        int timers;
+    };
+    int total = 0;
+    for (Case c : {Case{14, 0}, Case{80, 1}, Case{50, 3}}) {
+        Start(1);
+        WallClock::Advance(c.seconds);
+        game->ClearLevel();
+        total += c.timers;
+        EXPECT_EQ(Analytics::Count("Timer_Normal_001"), total) << c.seconds << " s";
+    }
+
+    // The end of a premium chapter is recorded; the end of the last normal one is not.
+    for (int level : {120, 132}) {
+        game->currentLevel = level;
+        game->selectedLevelData = LevelData::Make(level, GameMode::Normal);
+        game->isWon = game->isLevelDone = false;
+        game->OnFinished(nullptr, 3, false);
+    }
+    EXPECT_EQ(Analytics::Count("premium_chap_010_end"), 0);
+    EXPECT_EQ(Analytics::Count("premium_chap_011_end"), 1);
+}
+
+TEST_F(FlowEventsTest, ALossRecordsItsFamilyAndLevel) {
+    Boot();
+    Start(7);
+    game->OnFinished(game->levelMap, 0, false);
+    Seconds(1.5);
+    EXPECT_EQ(Analytics::Count("Lose_Normal_007"), 1);
+    EXPECT_GE(MasterControl::Instance->interstitialAsks(), 1) << "\"ads_inter_allow_gameover\" defaults to 1";
+}
+
+}  // namespace
