@@ -4,9 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "FlowFixture.h"
 #include "core/GameplayController.h"
 #include "core/LevelMap.h"
+#include "core/RopeController.h"
 #include "core/SpiderMan.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -17,6 +20,7 @@
 #include "flow/Get3StarController.h"
 #include "flow/NotiBuyChapter.h"
 #include "flow/NotiNextChapter.h"
+#include "flow/ScriptRunner.h"
 #include "flow/WinGamePanel.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/RatePanel.h"
@@ -367,6 +371,39 @@ TEST_F(FlowEventsTest, ALossRecordsItsFamilyAndLevel) {
     Seconds(1.5);
     EXPECT_EQ(Analytics::Count("Lose_Normal_007"), 1);
     EXPECT_GE(MasterControl::Instance->interstitialAsks(), 1) << "\"ads_inter_allow_gameover\" defaults to 1";
+}
+
+}  // namespace
+
+namespace {
+
+class FlowPlayTest : public FlowFixture {};
+
+// A level started from home sets the stage up while it is still hidden; its rope must still bend
+// around the level's round obstacles once the stage shows.
+TEST_F(FlowPlayTest, TheRopeWrapsAroundAnObstacleInALevelStartedFromHome) {
+    std::filesystem::create_directories(levels + "/NormalRemote1");
+    std::ofstream(levels + "/NormalRemote1/Level 1.json") << R"({
+      "name": "Level 1",
+      "components": [{"type": "LevelMap", "totalManInHouse": 2, "totalManRequire": 1, "totalManMax": 2}],
+      "children": [{"name": "Template", "children": [
+        {"name": "Dynamic"},
+        {"name": "Static", "children": [
+          {"name": "StartPosition", "position": [-2.6, 2.4]},
+          {"name": "EndPosition", "position": [2.4, -3.2]},
+          {"prefab": "Obstance", "name": "Wheel", "position": [0.6, 0.6]}]}]}]})";
+    Boot();
+    ASSERT_TRUE(app->StartLevel(GameMode::Normal, 1, screen::home));
+    Seconds(0.5);
+    ScriptRunner runner;
+    runner.setPrint(false);
+    EXPECT_TRUE(runner.Run(nlohmann::json::parse(R"({"actions": [
+        {"drag": [[1.6, 1.6], [1.6, -1.0], "target"]},
+        {"until": "rope_connected", "timeout": 3},
+        {"expect": {"rope": {"connected": true}}}]})")))
+        << runner.output();
+    // The rope follows the wheel's curve with its bends.
+    EXPECT_GE(RopeController::instance->nodes.size(), 1u);
 }
 
 }  // namespace
