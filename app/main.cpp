@@ -15,6 +15,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "services/AdsStandIn.h"
+#include "services/MasterControl.h"
 #include "services/RemoteConfig.h"
 
 using namespace zr;
@@ -59,6 +61,26 @@ int main(int argc, char** argv) {
     if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
     if (auto remote = opt.get("--remote-config"); remote && !remote->empty())
         RemoteConfig::SetSource(*remote);
+    // Until the advertisement networks arrive, a stand-in answers from these settings.
+    AdsStandIn::Settings ads;
+    if (auto reward = opt.get("--ads-reward"); reward) {
+        auto r = AdsStandIn::ParseReward(*reward);
+        if (!r) {
+            std::fprintf(stderr, "zipline: --ads-reward wants earned, failed or closed, got %s\n",
+                         reward->c_str());
+            return 2;
+        }
+        ads.reward = *r;
+    }
+    if (auto online = opt.get("--online"); online) {
+        auto o = AdsStandIn::ParseOnline(*online);
+        if (!o) {
+            std::fprintf(stderr, "zipline: --online wants yes or no, got %s\n", online->c_str());
+            return 2;
+        }
+        ads.online = *o;
+    }
+    MasterControl::SetStandIn(ads);
 
     std::optional<int> command;
     for (const auto& c : AppCommands::All())

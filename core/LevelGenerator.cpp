@@ -26,7 +26,19 @@ void LevelGenerator::visit(FieldVisitor& v) {
     v.field("mapholder", mapholder);
 }
 
+namespace {
+std::string& LevelsDir() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void LevelGenerator::SetLevelsDir(const std::string& dir) {
+    LevelsDir() = dir;
+}
+
 std::string LevelGenerator::AssetPath(const std::string& assetName) {
+    if (!LevelsDir().empty()) return LevelsDir() + "/" + assetName + ".json";
     return Paths::Asset("levels/" + assetName + ".json");
 }
 

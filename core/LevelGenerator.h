@@ -44,8 +44,10 @@ public:
     // Builds a level's map from its asset file (detached); null with a logged error naming the asset.
     static std::unique_ptr<GameObject> LoadLevelAsset(const std::string& assetName,
                                                       std::string* error = nullptr);
-    // Where a level's asset lives: assets/levels/<asset name>.json.
+    // Where a level's asset lives: assets/levels/<asset name>.json, or under the folder given to
+    // SetLevelsDir (tests and level authoring; empty: back to assets/levels).
     static std::string AssetPath(const std::string& assetName);
+    static void SetLevelsDir(const std::string& dir);
 };
 
 }  // namespace zr

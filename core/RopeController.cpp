@@ -152,6 +152,8 @@ void RopeController::OnStart() {
     if (!mainCam) mainCam = Camera::main();
     if (!gameplayController) gameplayController = GameplayController::instance;
     ropeRigi = ropeCollider ? ropeCollider->attachedRigidbody() : nullptr;
+    // A stage set up while hidden has no bodies in the world yet: take the segment's own body.
+    if (!ropeRigi && ropeCollider) ropeRigi = ropeCollider->gameObject()->GetComponent<Rigidbody2D>();
     ropeHeadTrans = ropeHead ? ropeHead->gameObject() : nullptr;
     positions.clear();
     nodes.clear();

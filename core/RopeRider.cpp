@@ -34,6 +34,8 @@ void RopeRider::visit(FieldVisitor& v) {
     v.field("okSFX", okSFX);
     v.field("deadSFXs", deadSFXs);
     v.field("isBurning", isBurning);
+    // Authored only by sandbox scenes, whose people stand in the play from the start.
+    v.field("isStartHuman", isStartHuman);
     v.field("points", points);
     v.field("ani", ani);
     v.field("ps", ps);

@@ -31,6 +31,7 @@
 #include "menus/HomeController.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/MenuController.h"
+#include "menus/RatePanel.h"
 #include "objects/BackGroundManager.h"
 #include "objects/BulletManager.h"
 #include "objects/EffectController.h"
@@ -176,6 +177,9 @@ void Controller::Start() {
     FindIfMissing(continuePanel);
     FindIfMissing(adsOffLineController);
     FindIfMissing(get3StarPanel);
+    FindIfMissing(ratePanel);
+    if (MasterControl::Instance && !MasterControl::Instance->waitingPanel)
+        MasterControl::Instance->waitingPanel = pleaseWaitPanel;
 
     // The stage waits out of sight until the first level sets it up.
     if (GameplayController* stage = GameplayController::instance; stage && !stage->isInit) stage->Hide();
@@ -512,7 +516,10 @@ void Controller::NextLevel(bool) {
                                                     "level_show_rate"))) {
             game.ClearLevel();
             SetActive(gameUI, false);
-            if (ratePanel) ratePanel->SetActive(true);
+            if (ratePanel) {
+                ratePanel->resetState();
+                ratePanel->Active();
+            }
             return;
         }
         if (level % 12 != 0) {

@@ -31,6 +31,7 @@ class NotiBuyChapter;
 class NotiComingSoon;
 class AdsOffLineController;
 class Text;
+class RatePanel;
 
 // What is on top; each screen sets Controller::current when it opens and the back key acts on it.
 enum class screen {
@@ -80,7 +81,8 @@ public:
     Ref<LevelButtonManager> menuLevelController;
     Ref<HomeController> homeController;
     Ref<GameController> gameController;
-    Ref<GameObject> shopPanel, settingPanel, quitPanel, ratePanel, challengeButtonManager, pleaseWaitPanel;
+    Ref<GameObject> shopPanel, settingPanel, quitPanel, challengeButtonManager, pleaseWaitPanel;
+    Ref<RatePanel> ratePanel;
     Ref<GameOverPanel> gameOverPanel;
     Ref<WinGamePanel> winGamePanel;
     Ref<PausePanel> pausePanel;

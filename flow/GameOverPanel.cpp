@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
+#include "services/MasterControl.h"
 #include "services/PrefInfo1.h"
 
 namespace zr {
@@ -45,7 +46,11 @@ void GameOverPanel::OnClickSkip() {
         self->Deactive();
         if (Controller::Instance) Controller::Instance->NextLevel(true);
     };
-    if (Controller::Instance && Controller::Instance->isTest) skip(true);
+    if (Controller::Instance && Controller::Instance->isTest) {
+        skip(true);
+        return;
+    }
+    if (MasterControl::Instance) MasterControl::Instance->ShowRewardedAd(skip);
 }
 
 ZR_REGISTER_COMPONENT(GameOverPanel);

@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "flow/Controller.h"
 #include "flow/GameController.h"
 
 namespace zr {
@@ -23,6 +24,11 @@ void GameUI::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("titleText", titleText);
     v.field("subText", subText);
+    v.op("OnClickPause", this, &GameUI::OnClickPause);
+}
+
+void GameUI::OnClickPause() {
+    if (Controller::Instance) Controller::Instance->OnClickPauseButton();
 }
 
 void GameUI::SetUp(const LevelDataRef& data) {

@@ -35,6 +35,8 @@ public:
     void Clean() override;
     void Show() { gameObject()->SetActive(true); }
     void Active() { gameObject()->SetActive(true); }
+    // The pause button.
+    void OnClickPause();
     void OnShowBanner() {}
     void OnHideBanner() {}
     // Saved so far out of the number required.

@@ -26,7 +26,7 @@ public:
     void Update() override;
 
 private:
-    float left_ = 0;
+    float left_ = 5.0f;  // what is left of the countdown (seconds)
 };
 
 }  // namespace zr

@@ -1,26 +1,149 @@
 #include "services/MasterControl.h"
 
+#include <exception>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "flow/Controller.h"
+#include "services/Analytics.h"
+#include "services/PrefKeys.h"
 
 namespace zr {
 
-void MasterControl::Awake() {
-    if (!Instance) Instance = this;
-}
-void MasterControl::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
-    if (callback) callback(true);
-}
-void MasterControl::CheckInternet(std::function<void(bool)> callback, bool) {
-    if (callback) callback(true);
-}
-void MasterControl::LogInternet(int chapter) {
-    PlayerPrefs::SetString("InternetChapter" + std::to_string(chapter), "_internet");
+ZR_REGISTER_COMPONENT(MasterControl);
+
+namespace {
+
+// Answers reach code all over the game; one that throws must not take the frame loop with it.
+void Answer(const std::function<void(bool)>& callback, bool value, const char* what) {
+    if (!callback) return;
+    try {
+        callback(value);
+    } catch (const std::exception& e) {
+        Log::Error("ADS: the ", what, " callback threw: ", e.what());
+    } catch (...) {
+        Log::Error("ADS: the ", what, " callback threw");
+    }
 }
 
-ZR_REGISTER_COMPONENT(MasterControl);
+}  // namespace
+
+void MasterControl::visit(FieldVisitor& v) {
+    Component::visit(v);
+    v.field("didShowFirstInter", didShowFirstInter);
+    v.field("countGame", countGame);
+    v.field("waitingPanel", waitingPanel);
+    v.op("ShowInterstitialAd", this, &MasterControl::ShowInterstitialAd);
+    v.op("ShowBanner", this, &MasterControl::ShowBanner);
+    v.op("HideBanner", this, &MasterControl::HideBanner);
+    v.op("LogInternet", this, &MasterControl::LogInternet);
+    v.op("OpenURL", this, &MasterControl::OpenURL);
+}
+
+void MasterControl::Awake() {
+    if (Instance && Instance != this) {
+        Log::Info("ADS: a second MasterControl on ", gameObject()->path(), " removes itself");
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    World::DontDestroyOnLoad(gameObject());
+}
+
+void MasterControl::Start() {
+    if (!isInstance()) return;
+    CheckInternet();
+}
+
+void MasterControl::Update() {
+    if (!isInstance()) return;
+    standIn_.Update(*this);
+}
+
+void MasterControl::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+    standIn_.Clear();
+}
+
+void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
+    rewardCallBack = std::move(callback);
+    standIn_.RequestReward();
+}
+
+void MasterControl::ShowInterstitialAd() {
+    standIn_.CountInterstitial();
+    Log::Info("ADS: interstitial asked for (", standIn_.interstitialAsks(),
+              " so far); the stand-in shows none");
+}
+
+void MasterControl::ShowBanner() {
+    bannerShown_ = true;
+    Log::Debug("ADS: banner shown");
+}
+
+void MasterControl::HideBanner() {
+    bannerShown_ = false;
+    Log::Debug("ADS: banner hidden");
+}
+
+void MasterControl::CheckInternet(std::function<void(bool)> callback, bool useWaitingUI) {
+    if (useWaitingUI) {
+        ++waitingChecks_;
+        SetWaiting(true);
+    }
+    standIn_.RequestInternet(std::move(callback), useWaitingUI);
+}
+
+void MasterControl::CheckInternet() {
+    CheckInternet([](bool) {}, false);
+}
+
+void MasterControl::LogInternet(int chapter) {
+    if (chapter < PrefKeys::ChapterPremiumStart.Get() - 1) return;
+    std::string label = Controller::convertLv(chapter);
+    CheckInternet(
+        [chapter, label](bool online) {
+            PlayerPrefs::SetString(PrefKeys::InternetChapter(chapter), online ? "_internet" : "_no_internet");
+            Analytics::LogEvent("premium_chap_" + label + (online ? "_end_internet" : "_end_no_internet"));
+        },
+        false);
+}
+
+void MasterControl::OpenURL(const std::string& url) {
+    Application::OpenURL(url);
+}
+
+void MasterControl::OnRewarded() {
+    std::function<void(bool)> callback = std::move(rewardCallBack);
+    rewardCallBack = nullptr;
+    countGame = 0;
+    Analytics::LogEvent("ADS_REWARD");
+    Answer(callback, true, "rewarded advertisement");
+}
+
+void MasterControl::OnFail() {
+    std::function<void(bool)> callback = std::move(rewardCallBack);
+    rewardCallBack = nullptr;
+    Answer(callback, false, "rewarded advertisement");
+}
+
+void MasterControl::OnInternetAnswer(bool online, std::function<void(bool)> callback, bool usedWaitingUI) {
+    if (usedWaitingUI && waitingChecks_ > 0 && --waitingChecks_ == 0) SetWaiting(false);
+    Answer(callback, online, "internet check");
+}
+
+void MasterControl::SetWaiting(bool shown) {
+    if (GameObject* panel = waitingPanel.get()) panel->SetActive(shown);
+}
+
+void MasterControl::Reset() {
+    Instance = nullptr;
+    AdsStandIn::SetSettings({});
+}
 
 }  // namespace zr

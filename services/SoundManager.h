@@ -50,7 +50,10 @@ public:
     // The switches as read at start.
     float sfxPitch = 1.0f, soundPitch = 1.0f;
     // At start, make every clip on worker threads, so no later cue waits for its synthesis.
-    bool preloadClips = true;
+    bool preloadClips = preloadByDefault;
+    // Runs where nobody listens (replaying solutions) turn this off: each clip is then made when
+    // it is first played, and a run holds only the clips it used.
+    static inline bool preloadByDefault = true;
 
     // ---- Channel control.
     // Effects volume = "Sfx", music volume = "Sound" (each 0 or 1, default 1).

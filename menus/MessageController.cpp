@@ -1,0 +1,139 @@
+#include "menus/MessageController.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "flow/Controller.h"
+#include "flow/Get3StarController.h"
+#include "services/Analytics.h"
+#include "services/PrefKeys.h"
+
+// The back key is switched in OnEnable and OnDisable rather than in the show and hide
+// operations: the popup is also shown with its authored content by activating it (the "no
+// advertisement" notice), and hidden by its closing animation or by a parent going away, and the
+// key must follow every one of those.
+
+namespace zr {
+
+ZR_REGISTER_COMPONENT(MessageController);
+
+namespace {
+
+void Show(GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+}  // namespace
+
+void MessageController::visit(FieldVisitor& v) {
+    PanelInterface::visit(v);
+    v.field("titleText", titleText);
+    v.field("messageText", messageText);
+    v.field("messageTextPlain", messageTextPlain);
+    v.field("okButton", okButton);
+    v.field("okButton2", okButton2);
+    v.field("playButton", playButton);
+    v.field("playText", playText);
+    v.field("shopButton", shopButton);
+    v.field("skinPreview", skinPreview);
+    v.field("listSkinSprite", listSkinSprite);
+    v.field("playNormalMode", playNormalMode);
+    v.op("OnClickOkButton", this, &MessageController::OnClickOkButton);
+    v.op("PlayNormalMode", this, &MessageController::PlayNormalMode);
+}
+
+void MessageController::OnEnable() {
+    if (Controller::Instance) Controller::Instance->canBack = false;
+}
+
+void MessageController::OnDisable() {
+    Get3StarController* offer = Get3StarController::instance;
+    if (offer && offer->gameObject() && offer->gameObject()->activeInHierarchy())
+        offer->isCountDown = true;
+    else if (Controller::Instance)
+        Controller::Instance->canBack = true;
+}
+
+std::string MessageController::PlayLabel(int nextLevel) {
+    return "PLAY\n<size=30>(LEVEL " + std::to_string(nextLevel) + ")</size>";
+}
+
+void MessageController::Fill(const std::string& title, const std::string& message, bool rich) {
+    if (titleText) titleText->text = title;
+    Text* shown = rich ? messageText.get() : messageTextPlain.get();
+    Text* other = rich ? messageTextPlain.get() : messageText.get();
+    if (shown) {
+        shown->text = message;
+        shown->gameObject()->SetActive(true);
+    } else {
+        Log::Warning("UI: message popup ", gameObject()->path(), " has no ", rich ? "rich" : "plain",
+                     " message text; \"", message, "\" is not shown");
+    }
+    if (other) other->gameObject()->SetActive(false);
+    // Each form turns on what it uses from here.
+    Show(okButton, false);
+    Show(okButton2, false);
+    Show(playButton, false);
+    Show(shopButton, false);
+    if (skinPreview) skinPreview->gameObject()->SetActive(false);
+}
+
+void MessageController::SetUp(const std::string& title, const std::string& message) {
+    Fill(title, message, true);
+    Show(okButton, true);
+    Active();
+}
+
+void MessageController::SetUp(const std::string& title, const std::string& message, int skinId) {
+    Fill(title, message, false);
+    Show(okButton, true);
+    const bool known = skinId >= 0 && skinId < static_cast<int>(listSkinSprite.size()) &&
+                       listSkinSprite[static_cast<size_t>(skinId)];
+    if (skinPreview && known) {
+        skinPreview->sprite = listSkinSprite[static_cast<size_t>(skinId)];
+        skinPreview->gameObject()->SetActive(true);
+    } else if (!known) {
+        Log::Warning("UI: no skin preview for skin ", skinId, " (", listSkinSprite.size(),
+                     " pictures); the message shows without it");
+    }
+    Active();
+}
+
+void MessageController::SetUp(const std::string& title, const std::string& message, bool isChallenge) {
+    if (!isChallenge) {
+        SetUp(title, message);
+        return;
+    }
+    Fill(title, message, true);
+    const int current = PlayerPrefs::GetInt(PrefKeys::CurrentLevel(GameMode::Normal), 0);
+    if (current >= Controller::GetTotalLevel(GameMode::Normal)) {
+        Show(okButton, true);
+    } else {
+        Show(okButton2, true);
+        Show(playButton, true);
+        if (playText) playText->text = PlayLabel(current + 1);
+    }
+    Active();
+}
+
+void MessageController::OnClickOkButton() {
+    Deactive();
+}
+
+void MessageController::PlayNormalMode() {
+    // The buttons still take presses while the popup closes; play starts once.
+    if (isClosing()) return;
+    Deactive();
+    Analytics::LogEvent("Click_PlayNormalMode");
+    playNormalMode.Invoke();
+}
+
+void MessageController::ClosePanel() {
+    gameObject()->SetActive(false);
+}
+
+}  // namespace zr

@@ -1,0 +1,81 @@
+#pragma once
+// The real game scene on a fresh store, with levels served from a scratch folder so a test can
+// give any level number a small playable asset (copies of the shipped first level).
+
+#include <filesystem>
+#include <string>
+
+#include "core/LevelData.h"
+#include "core/LevelGenerator.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/WallClock.h"
+#include "engine/ui/Input.h"
+#include "flow/Controller.h"
+#include "flow/GameController.h"
+#include "flow/GameScenes.h"
+#include "services/Analytics.h"
+#include "services/MasterControl.h"
+#include "support/SceneFixture.h"
+
+namespace zr::test {
+
+class FlowFixture : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Physics2D::ResetSettings();
+        Input::Install();
+        Input::Reset();
+        PlayerPrefs::DeleteAll();
+        Analytics::Reset();
+        MasterControl::Reset();
+        WallClock::Set(*DateTime::Parse("2026-12-22T12:00:00"));
+        levels = Paths::MakeTempDir("zipline-flow-levels");
+        LevelGenerator::SetLevelsDir(levels);
+    }
+    void TearDown() override {
+        LevelGenerator::SetLevelsDir("");
+        WallClock::UseSystem();
+        Input::Reset();
+        SceneFixture::TearDown();
+    }
+
+    // Loads the game scene and runs the start-up until home is shown.
+    void Boot() {
+        ASSERT_TRUE(GameScenes::LoadGame());
+        app = Controller::Instance;
+        ASSERT_TRUE(app);
+        for (int i = 0; i < 120 && !app->startedUp; ++i) Frame();
+        ASSERT_TRUE(app->startedUp);
+        game = GameController::instance;
+        ASSERT_TRUE(game);
+    }
+    // A playable asset under that level's name (the shipped first level).
+    void AddLevel(int level, GameMode mode = GameMode::Normal) {
+        std::filesystem::path to = levels + "/" + LevelAssetName(mode, level) + ".json";
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(
+            std::string(ZIPLINE_SOURCE_DIR) + "/assets/levels/NormalRemote1/Level 1.json", to,
+            std::filesystem::copy_options::overwrite_existing);
+    }
+    // Starts a level as its level button would and lets the set-up settle.
+    void Start(int level, screen from = screen::menuchap, GameMode mode = GameMode::Normal) {
+        AddLevel(level, mode);
+        ASSERT_TRUE(app->StartLevel(mode, level, from));
+        Seconds(0.5);
+        ASSERT_TRUE(game->isInGame) << "level " << level << " did not set up";
+    }
+    static bool Shown(const char* name) {
+        GameObject* go = GameObject::Find(name);
+        return go && go->activeInHierarchy();
+    }
+
+    std::string levels;
+    Controller* app = nullptr;
+    GameController* game = nullptr;
+};
+
+}  // namespace zr::test
