@@ -12,6 +12,7 @@
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/KeyCode.h"
@@ -404,6 +405,47 @@ TEST_F(FlowPlayTest, TheRopeWrapsAroundAnObstacleInALevelStartedFromHome) {
         << runner.output();
     // The rope follows the wheel's curve with its bends.
     EXPECT_GE(RopeController::instance->nodes.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class FlowScriptTest : public FlowFixture {
+protected:
+    bool Run(const char* text) {
+        runner = ScriptRunner();
+        runner.setPrint(false);
+        runner.shotsDir = shots;
+        return runner.Run(nlohmann::json::parse(text));
+    }
+    ScriptRunner runner;
+    std::string shots = Paths::MakeTempDir("zipline-flow-shots");
+};
+
+TEST_F(FlowScriptTest, ScriptsTapShownElementsPressKeysAndTakePictures) {
+    Boot();
+    RenderSystem::Install();
+    EXPECT_TRUE(
+        Run(R"({"actions": [{"tap": "ChaptersButton"}, {"wait": 0.1}, {"expect": {"screen": "menuchap"}},
+        {"until": "shown:ChapterMenu", "timeout": 1}, {"key": "Back"}, {"wait": 0.1},
+        {"expect": {"screen": "home"}}, {"shot": "home"}]})"))
+        << runner.output();
+    EXPECT_TRUE(std::filesystem::exists(shots + "/home.png"));
+    // A hidden element cannot be tapped; a picture name cannot leave the pictures folder.
+    EXPECT_FALSE(Run(R"({"actions": [{"tap": "NextLevelButton"}]})"));
+    EXPECT_THAT(runner.output(),
+                ::testing::HasSubstr("no shown element or object named \"NextLevelButton\""));
+    EXPECT_FALSE(Run(R"({"actions": [{"shot": "../outside"}]})"));
+    EXPECT_FALSE(Run(R"({"actions": [{"key": "NoSuchKey"}]})"));
+    // Starting a level waits for its set-up; the flow's values read back.
+    AddLevel(3);
+    EXPECT_TRUE(Run(R"({"actions": [{"start": {"family": "Normal", "level": 3}},
+        {"expect": {"screen": "game", "level": 3, "family": "Normal", "result": "playing", "stars": 0}}]})"))
+        << runner.output();
+    EXPECT_FALSE(Run(R"({"actions": [{"start": {"family": "Normal", "level": 4}}]})"))
+        << "no asset for level 4";
+    EXPECT_FALSE(Run(R"({"actions": [{"start": {"family": "Weekly", "level": 1}}]})"));
 }
 
 }  // namespace
