@@ -29,8 +29,8 @@ namespace zr {
 namespace {
 constexpr float kReloadSnap = 1e-4f;
 // Where the booster's exit drawing opens, from the rescue point's standing spot (world units).
-constexpr float kExitSideOffset = 1.7f;
-constexpr float kExitRise = 0.8f;
+constexpr float kExitSideOffset = 2.3f;
+constexpr float kExitRise = 0.9f;
 }  // namespace
 
 void HumanController::Awake() {
@@ -321,7 +321,7 @@ void HumanController::OnTele() {
 Coroutine HumanController::DoTele() {
     isTeleport = true;
     PlaceExitDrawing();
-    ScaleTeleportDrawings(1, 0.3f);
+    ScaleTeleportDrawings(1, 0.3f, Ease::OutBack);
     co_await WaitForSeconds{0.5f};
     GameplayController* gc = GameplayController::instance;
     int budget = gc ? gc->countTele : 5;
@@ -349,16 +349,16 @@ Coroutine HumanController::DoTele() {
     if (GameUI::instance) GameUI::instance->CheckTele();
     co_await WaitForSeconds{0.5f};
     isTeleport = false;
-    ScaleTeleportDrawings(0, 0.3f);
+    ScaleTeleportDrawings(0, 0.3f, Ease::InBack);
 }
 
-void HumanController::ScaleTeleportDrawings(float scale, float seconds) {
+void HumanController::ScaleTeleportDrawings(float scale, float seconds, Ease ease) {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
     for (GameObject* d : {gc->startTeleportTrans.get(), gc->endTeleportTrans.get()}) {
         if (!d) continue;
         Tweens::Kill(d->transform());
-        Tweens::Scale(d->transform(), scale, seconds);
+        Tweens::Scale(d->transform(), scale, seconds).SetEase(ease);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Tween.h"
 
 namespace zr {
 
@@ -129,7 +130,7 @@ private:
     void SendSpider();
     Coroutine DoTele();
     // Grows (or shrinks) both portal drawings of the stage to the scale over seconds.
-    static void ScaleTeleportDrawings(float scale, float seconds);
+    static void ScaleTeleportDrawings(float scale, float seconds, Ease ease);
     // Puts the exit drawing beside the rescue point, on the side the people come from.
     static void PlaceExitDrawing();
     void ResetSlideSFX();
