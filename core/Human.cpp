@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
@@ -156,7 +157,8 @@ void Human::TryPickUp(GameObject* other) {
 }
 
 void Human::KillHuman() {
-    if (isDead || wasReach || !isStartHuman || isWaitingForOther) return;
+    // A person inside the portals cannot be hit; they would otherwise arrive dead and saved.
+    if (isDead || wasReach || !isStartHuman || isWaitingForOther || isTeleport) return;
     lastPosition = transform()->position();
     if (!deadSFXs.empty())
         HumanController::PlayClip(
@@ -186,8 +188,44 @@ void Human::SetBurningHuman(bool value) {
 }
 
 void Human::GetInTeleport() {
-    // The walk through the booster's portals is built with the portals.
-    Log::Warning("LEVEL: ", gameObject()->name(), ": the teleport walk is not available yet");
+    if (teleport_) StopCoroutine(teleport_);
+    teleport_ = StartCoroutine(DoGetInTeleport());
+    if (!teleport_ && !gameObject()->activeInHierarchy())
+        Log::Warning("LEVEL: ", gameObject()->name(), " is hidden and cannot go through the portals");
+}
+
+Coroutine Human::DoGetInTeleport() {
+    GameplayController* gc = GameplayController::instance;
+    float speed = gc ? gc->speed : 0.3f;
+    wasReach = isMoving = isDead = isWaiting = false;
+    isTeleport = true;
+    Transform* t = transform();
+    float z = t->position().z;
+    Tweens::Kill(t);
+    if (gc && gc->startTeleportTrans) {
+        Vector3 in = gc->startTeleportTrans->transform()->position();
+        Tweens::Move(t, {in.x, in.y, z}, speed);
+    }
+    Tweens::Scale(t, 0, speed);
+    co_await WaitForSeconds{speed};
+    Tweens::Kill(t);
+    if (gc && gc->endTeleportTrans) {
+        Vector3 out = gc->endTeleportTrans->transform()->position();
+        t->setPosition({out.x, out.y, z});
+    }
+    co_await NextFrame{};
+    Vector3 spot = t->position();
+    if (gc && gc->endPos) {
+        GameObject* mark = gc->endPos->child(0) ? gc->endPos->child(0) : gc->endPos.get();
+        spot = mark->transform()->position();
+    }
+    float s = HumanController::instance ? HumanController::instance->scaleValue.x : 0.18962f;
+    Tweens::Move(t, {spot.x + offset.x, spot.y + offset.y, z}, speed);
+    Tweens::Scale(t, Vector3{s, s, s}, speed);
+    co_await WaitForSeconds{speed};
+    // Out of the portals: a burning person dies on arrival as one who slid would.
+    isTeleport = false;
+    ReachEndPos();
 }
 
 void Human::ReachEndPos() {

@@ -38,10 +38,13 @@ public:
     // Once, when the stage is first built: in the play, hidden.
     void OnStart();
     // Dies: tumbles away and tells the level map. Ignored unless alive, in the play, not
-    // arrived and not waiting at the rescue point, so hazards may call it on every frame.
+    // arrived, not waiting at the rescue point and not going through the booster's portals, so
+    // hazards may call it on every frame.
     void KillHuman();
     void SetBurningHuman(bool value);
-    // The teleport booster's walk through the portals (its sequence lives with the portals).
+    // The teleport booster's walk: into the stage's entry drawing, out of the exit drawing and to
+    // the rescue point's standing spot (plus offset), GameplayController::speed seconds for each
+    // move; then the person arrives and counts as saved. Out of harm's reach meanwhile.
     void GetInTeleport();
 
     void Swap(RopePath path) override;
@@ -54,6 +57,7 @@ protected:
 
 private:
     void TryPickUp(GameObject* other);
+    Coroutine DoGetInTeleport();
     // The flames' authored scale, which their flicker wavers about.
     Vector3 flameScale_{1, 1, 1};
     float flamePhase_ = 0;

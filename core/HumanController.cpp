@@ -18,7 +18,9 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/time/Tween.h"
 #include "flow/GameController.h"
+#include "flow/GameUI.h"
 #include "services/PrefInfo.h"
 #include "services/SoundManager.h"
 
@@ -26,7 +28,10 @@ namespace zr {
 
 namespace {
 constexpr float kReloadSnap = 1e-4f;
-}
+// Where the booster's exit drawing opens, from the rescue point's standing spot (world units).
+constexpr float kExitSideOffset = 2.3f;
+constexpr float kExitRise = 0.9f;
+}  // namespace
 
 void HumanController::Awake() {
     if (!instance) instance = this;
@@ -300,8 +305,72 @@ void HumanController::CheckSpiderMove() {
 }
 
 void HumanController::OnTele() {
-    // The booster's walk through the portals is built with the portals.
-    Log::Warning("LEVEL: the teleport booster is not available yet");
+    // Teleporting people are not moving, so the HUD's check lets a second press through; a
+    // second run would walk the same queue as the first.
+    if (isTeleport) {
+        Log::Info("LEVEL: a teleport is under way; the press is ignored");
+        return;
+    }
+    if (!gameObject()->activeInHierarchy()) {
+        Log::Warning("LEVEL: the teleport booster was used with the stage hidden; nothing happens");
+        return;
+    }
+    StartCoroutine(DoTele());
+}
+
+Coroutine HumanController::DoTele() {
+    isTeleport = true;
+    PlaceExitDrawing();
+    ScaleTeleportDrawings(1, 0.3f, Ease::OutBack);
+    co_await WaitForSeconds{0.5f};
+    GameplayController* gc = GameplayController::instance;
+    int budget = gc ? gc->countTele : 5;
+    int total = std::min(totalMan, static_cast<int>(humen.size()));
+    while (budget > 0 && currentHuman < total) {
+        Human* h = humen[static_cast<size_t>(currentHuman)].get();
+        // The dead are skipped and use none of the budget.
+        if (!h || h->isDead) {
+            ++currentHuman;
+            continue;
+        }
+        --budget;
+        Vibration::Vibrate(20);
+        PlaySlideSFX();
+        h->GetInTeleport();
+        ++currentHuman;
+        co_await WaitForSeconds{reloadTime};
+    }
+    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    // With nobody left to send and nobody standing in the level to pick up, the hero goes too.
+    if (currentHuman >= totalMan && map && map->totalManOrigin >= map->totalManInHouse) {
+        if (gc && gc->spider) gc->spider->GetInTeleport();
+        isCallSpider = false;
+    }
+    if (GameUI::instance) GameUI::instance->CheckTele();
+    co_await WaitForSeconds{0.5f};
+    isTeleport = false;
+    ScaleTeleportDrawings(0, 0.3f, Ease::InBack);
+}
+
+void HumanController::ScaleTeleportDrawings(float scale, float seconds, Ease ease) {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc) return;
+    for (GameObject* d : {gc->startTeleportTrans.get(), gc->endTeleportTrans.get()}) {
+        if (!d) continue;
+        Tweens::Kill(d->transform());
+        Tweens::Scale(d->transform(), scale, seconds).SetEase(ease);
+    }
+}
+
+void HumanController::PlaceExitDrawing() {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc || !gc->endTeleportTrans || !gc->endPos) return;
+    GameObject* spot = gc->endPos->child(0) ? gc->endPos->child(0) : gc->endPos.get();
+    Vector3 s = spot->transform()->position();
+    // On the side of the rescue point that faces the start, so people come out towards it.
+    float startX = gc->startPos ? gc->startPos->transform()->position().x : s.x - 1;
+    float side = startX <= s.x ? -1.0f : 1.0f;
+    gc->endTeleportTrans->transform()->setPosition({s.x + side * kExitSideOffset, s.y + kExitRise, 0});
 }
 
 void HumanController::PlayClip(const AudioClipPtr& clip, float volume) {

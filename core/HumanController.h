@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Tween.h"
 
 namespace zr {
 
@@ -55,6 +56,7 @@ public:
     bool isCallSpider = false;
     // The tutorial's first-move hint; cleared once it fires.
     std::function<void()> callback;
+    // The teleport booster is running (from the first step of its run to its last).
     bool isTeleport = false;
     Vector3 scaleValue{0.18962f, 0.18962f, 0.18962f};
     // People sent along the rope in this play (script checks and tools).
@@ -109,7 +111,11 @@ public:
     void GetAllHumanReady();
     // Sends the hero once everybody left and enough people are saved.
     void CheckSpiderMove();
-    // The teleport booster (its sequence lives with the portals).
+    // The teleport booster: opens the two portal drawings and carries up to the stage's
+    // countTele living people still waiting (the dead are skipped), one every reloadTime, to the
+    // rescue point, where they count as saved; then the hero too when nobody is left to send.
+    // A press while a run is under way is ignored (the HUD's moving check cannot see
+    // teleporting people, so it lets one through).
     void OnTele();
 
     // Thins a path in place: of three consecutive points less than 0.2 apart in total, the
@@ -122,6 +128,11 @@ public:
 private:
     void HumanSwap();
     void SendSpider();
+    Coroutine DoTele();
+    // Grows (or shrinks) both portal drawings of the stage to the scale over seconds.
+    static void ScaleTeleportDrawings(float scale, float seconds, Ease ease);
+    // Puts the exit drawing beside the rescue point, on the side the people come from.
+    static void PlaceExitDrawing();
     void ResetSlideSFX();
     void ResetTingSFX();
     template <class F>

@@ -76,8 +76,8 @@ bool NameLayers() {
         int index;
         const char* name;
     };
-    for (Named n :
-         {Named{18, "RopeHead"}, Named{19, "RopeTarget"}, Named{20, "RopeSegment"}, Named{21, "TouchArea"}})
+    for (Named n : {Named{18, "RopeHead"}, Named{19, "RopeTarget"}, Named{20, "RopeSegment"},
+                    Named{21, "TouchArea"}, Named{22, "Portal"}})
         if (Layers::LayerToName(n.index).empty()) Layers::Define(n.index, n.name);
     return true;
 }
@@ -89,13 +89,14 @@ void RopeController::SetUpLayers() {
     int head = Layers::NameToLayer("RopeHead"), target = Layers::NameToLayer("RopeTarget");
     int segment = Layers::NameToLayer("RopeSegment"), obstacle = Layers::NameToLayer("Obstacle");
     int rope = Layers::NameToLayer("Rope"), human = Layers::NameToLayer("Human");
-    int touch = Layers::NameToLayer("TouchArea");
+    int touch = Layers::NameToLayer("TouchArea"), portal = Layers::NameToLayer("Portal");
     // The head takes every trigger it meets for the target, so it meets nothing else; obstacles
-    // meet only the free segment, so only the rope's contacts reach OnRopeCollider; the whole-rope
-    // trigger is for falling people; the touch area is only there to be pointed at.
+    // meet only the free segment, so only the rope's contacts reach OnRopeCollider; the free
+    // segment also meets portals' triggers (they only sound); the whole-rope trigger is for
+    // falling people; the touch area is only there to be pointed at.
     Physics2D::SetLayerCollisionMask(head, 1u << target);
     Physics2D::SetLayerCollisionMask(target, 1u << head);
-    Physics2D::SetLayerCollisionMask(segment, 1u << obstacle);
+    Physics2D::SetLayerCollisionMask(segment, (1u << obstacle) | (1u << portal));
     Physics2D::SetLayerCollisionMask(obstacle, 1u << segment);
     Physics2D::SetLayerCollisionMask(rope, 1u << human);
     Physics2D::SetLayerCollisionMask(touch, 0);

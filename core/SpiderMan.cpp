@@ -18,6 +18,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Tween.h"
 #include "flow/GameController.h"
 
 namespace zr {
@@ -110,7 +111,10 @@ void SpiderMan::MoveFinish(std::function<void(bool)> action) {
     if (isMove) return;
     actionnn = std::move(action);
     isMove = true;
-    Swap(HumanController::instance ? HumanController::instance->positions : nullptr);
+    // A hero going through the portals, or already out of them, is not put on the rope: he would
+    // slide while the portals move him, or slide back from the rescue point to the start.
+    if (!teleport_ && !isFinish)
+        Swap(HumanController::instance ? HumanController::instance->positions : nullptr);
     StartCoroutine(WaitForFinish());
 }
 
@@ -190,8 +194,50 @@ void SpiderMan::OnTriggerEnter2D(Collider2D* other) {
 }
 
 void SpiderMan::GetInTeleport() {
-    // The walk through the booster's portals is built with the portals.
-    Log::Warning("LEVEL: the hero's teleport walk is not available yet");
+    if (isFinish) {
+        Log::Info("LEVEL: the hero has arrived already; he does not go through the portals");
+        return;
+    }
+    if (teleport_) StopCoroutine(teleport_);
+    teleport_ = StartCoroutine(DoGetInTeleport());
+    if (!teleport_ && !gameObject()->activeInHierarchy())
+        Log::Warning("LEVEL: the hero is hidden and cannot go through the portals");
+}
+
+Coroutine SpiderMan::DoGetInTeleport() {
+    GameplayController* gc = GameplayController::instance;
+    float speed = gc ? gc->speed : 0.3f;
+    wasReach = isMoving = isDead = isWaiting = false;
+    // The rope is done with: it is no longer drawn and takes no more drags.
+    if (RopeController* rope = RopeController::instance) {
+        rope->isTap = true;
+        rope->gameObject()->SetActive(false);
+    }
+    HangFigure(false);
+    Transform* t = transform();
+    float z = t->position().z;
+    Tweens::Kill(t);
+    if (gc && gc->startTeleportTrans) {
+        Vector3 in = gc->startTeleportTrans->transform()->position();
+        Tweens::Move(t, {in.x, in.y, z}, speed);
+    }
+    Tweens::Scale(t, 0, speed);
+    co_await WaitForSeconds{speed};
+    Tweens::Kill(t);
+    if (gc && gc->endTeleportTrans) {
+        Vector3 out = gc->endTeleportTrans->transform()->position();
+        t->setPosition({out.x, out.y, z});
+    }
+    co_await NextFrame{};
+    Vector3 spot = t->position();
+    if (gc && gc->endPos) {
+        GameObject* mark = gc->endPos->child(0) ? gc->endPos->child(0) : gc->endPos.get();
+        spot = mark->transform()->position();
+    }
+    Tweens::Move(t, {spot.x, spot.y, z}, speed);
+    Tweens::Scale(t, Vector3{kHeroScale, kHeroScale, kHeroScale}, speed);
+    co_await WaitForSeconds{speed};
+    ReachEndPos();
 }
 
 Vector3 SpiderMan::ArmPosition() const {

@@ -43,9 +43,11 @@ public:
     // Turns to face the rope; true when he turned.
     bool CheckDir();
     // Sends the hero along the people's path once per play; his arrival starts the level map's
-    // final check.
+    // final check. A hero going through the portals arrives there instead.
     void MoveFinish(std::function<void(bool)> action);
-    // The teleport booster's walk through the portals (its sequence lives with the portals).
+    // The teleport booster's walk: the rope goes, the hero passes through the stage's two portal
+    // drawings to the rescue point's standing spot, unmirrored, and arrives there. Ignored once
+    // he has arrived.
     void GetInTeleport();
     // The hand's world position (where a new rope starts).
     Vector3 ArmPosition() const;
@@ -65,6 +67,7 @@ private:
     // people's are (0.4 below his position); standing, it is drawn at his position.
     void HangFigure(bool hang);
     Coroutine WaitForFinish();
+    Coroutine DoGetInTeleport();
     void ApplyFacing();
 };
 

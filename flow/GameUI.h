@@ -50,6 +50,8 @@ public:
     float lengthTime = 0;
     // Re-reads whether the erase booster has anything left to remove.
     void CheckErase() { ++eraseChecks; }
+    // Re-reads whether the teleport booster can be used (a teleport run has ended).
+    void CheckTele() {}
 };
 
 }  // namespace zr
