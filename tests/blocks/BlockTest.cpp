@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "BlocksFixture.h"
+#include "core/Human.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -108,6 +109,20 @@ TEST_F(BlockTest, MaterialsSinkHoverOrRiseInWaterAndWoodKeepsRisingOnceOut) {
     float v0 = rb->velocity().y;
     Seconds(0.5);
     EXPECT_GT(rb->velocity().y, v0 + 3.0f);
+}
+
+TEST_F(BlockTest, OnePoolSinksBlocksAndPutsOutABurningPerson) {
+    // Each tag on its own collider: "Underwater" for blocks, "Water" for people.
+    Place("Water", {0, 0});
+    GameObject* person = Place("Person", {1, 0});
+    ASSERT_TRUE(person);
+    Human* h = person->GetComponent<Human>();
+    Frame();
+    h->SetBurningHuman(true);
+    GameObject* metal = Place("Block", {-1, 0.5f});
+    Frames(5);
+    EXPECT_FALSE(h->isBurning);
+    EXPECT_FLOAT_EQ(metal->GetComponent<Block>()->GetBody()->drag(), 4.0f);
 }
 
 TEST_F(BlockTest, AStartWhilePausedHoldsTheBodyUntilTheFirstRunningFrameAndThePushComesOnce) {
