@@ -10,8 +10,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameUI.h"
+#include "objects/Block.h"
+#include "objects/MoveablePlatform.h"
 #include "objects/ObjectPooler.h"
 #include "objects/RemovableObject.h"
 
@@ -44,7 +47,8 @@ protected:
         GameUI::instance->CheckErase();
     }
 
-    // Level 2: the shipped first level with a crate low on the left and a wall high on the right.
+    // Level 2: the shipped first level with a crate low on the left and a wall high on the right,
+    // and a platform and a flying block low down, out of the way.
     void WriteLevel() {
         std::filesystem::path to = levels + "/" + LevelAssetName(GameMode::Normal, kLevel) + ".json";
         std::filesystem::create_directories(to.parent_path());
@@ -55,7 +59,9 @@ protected:
     {"name": "Template", "children": [
       {"name": "Dynamic", "children": [
         {"prefab": "RemovableCrate", "name": "Crate", "position": [-2.5, -5.5]},
-        {"prefab": "RemovableWall", "name": "Wall", "position": [3.5, 4.5]}
+        {"prefab": "RemovableWall", "name": "Wall", "position": [3.5, 4.5]},
+        {"prefab": "MoveablePlatform", "name": "Shuttle", "position": [-4, -8]},
+        {"prefab": "BlockFly", "name": "Flyer", "position": [4.5, -8]}
       ]},
       {"name": "Static", "children": [
         {"name": "StartPosition", "position": [-2.6, 2.4]},
@@ -166,6 +172,37 @@ TEST_F(EraseTest, ErasingTheLastObstacleHidesTheEraseButton) {
     EXPECT_EQ(gameplay->listRemovableObjectInLevel.size(), 2u);
     GameUI::instance->CheckErase();
     EXPECT_TRUE(button->activeSelf());
+}
+
+TEST_F(EraseTest, PiecesPlayInTheLevelsCopyAndAReplayLeavesNoGuideBehind) {
+    auto shuttles = [] {
+        std::vector<MoveablePlatform*> live;
+        for (MoveablePlatform* p : World::FindObjectsOfType<MoveablePlatform>())
+            if (p->name() == "Platform" && p->gameObject()->parent()->name() == "Shuttle") live.push_back(p);
+        return live;
+    };
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        if (play == 1) {
+            ASSERT_TRUE(app->StartLevel(GameMode::Normal, kLevel, screen::game));
+            Seconds(0.5);
+        }
+        std::vector<MoveablePlatform*> live = shuttles();
+        ASSERT_EQ(live.size(), 1u);
+        MoveablePlatform* mp = live[0];
+        EXPECT_TRUE(mp->canMove);
+        // The holder reference points into this copy, not into the template.
+        ASSERT_TRUE(mp->wayPointHolder);
+        EXPECT_EQ(mp->wayPointHolder->parent(), mp->gameObject()->parent());
+        EXPECT_GT(mp->rb->position().x, -4.0f + 0.5f);
+        int guides = 0;
+        for (Transform* t : World::FindObjectsOfType<Transform>())
+            guides += t->name() == "Platform guide" ? 1 : 0;
+        EXPECT_EQ(guides, 1);
+        GameObject* flyer = Find("Flyer");
+        ASSERT_TRUE(flyer);
+        EXPECT_GT(flyer->transform()->position().y, -8.0f + 0.3f);
+    }
 }
 
 }  // namespace
