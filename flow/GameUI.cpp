@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/GameplayController.h"
 #include "core/LevelMap.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -24,6 +25,7 @@ void GameUI::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("titleText", titleText);
     v.field("subText", subText);
+    v.field("eraseBoosterButtonObj", eraseBoosterButtonObj);
     v.op("OnClickPause", this, &GameUI::OnClickPause);
 }
 
@@ -51,6 +53,13 @@ void GameUI::Clean() {
 void GameUI::UpdateTarget(int current, int total) {
     targetCurrent = current;
     targetTotal = total;
+}
+
+void GameUI::CheckErase() {
+    ++eraseChecks;
+    GameplayController* gc = GameplayController::instance;
+    if (eraseBoosterButtonObj)
+        eraseBoosterButtonObj->SetActive(gc && !gc->listRemovableObjectInLevel.empty());
 }
 
 ZR_REGISTER_COMPONENT(GameUI);

@@ -48,8 +48,10 @@ public:
     }
     float lengthMeter = 0;
     float lengthTime = 0;
+    // The erase button's object as a whole: shown only while the level has something removable.
+    Ref<GameObject> eraseBoosterButtonObj;
     // Re-reads whether the erase booster has anything left to remove.
-    void CheckErase() { ++eraseChecks; }
+    void CheckErase();
     // Re-reads whether the teleport booster can be used (a teleport run has ended).
     void CheckTele() {}
 };

@@ -1,11 +1,16 @@
 #include "objects/RemovableObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "core/GameplayController.h"
+#include "engine/base/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "flow/GameUI.h"
 #include "objects/AnimObject.h"
 #include "objects/ObjectPooler.h"
 
@@ -13,15 +18,22 @@ namespace zr {
 
 void RemovableObject::visit(FieldVisitor& v) {
     Component::visit(v);
+    v.field("sr", sr);
     v.field("action", action);
     v.op("OnActiveErase", this, &RemovableObject::OnActiveErase);
     v.op("OnDeactiveErase", this, &RemovableObject::OnDeactiveErase);
     v.op("DeactiveObject", this, &RemovableObject::DeactiveObject);
 }
 
+void RemovableObject::Awake() {
+    if (!sr) sr = GetComponent<SpriteRenderer>();
+    if (!sr) sr = GetComponentInChildren<SpriteRenderer>(true);
+}
+
 void RemovableObject::OnEnable() {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
+    registered_ = true;
     gc->listRemovableObjectInLevel.push_back(this);
     eraseSub_ = gc->onErase.Add([this] { OnActiveErase(); });
     deactiveSub_ = gc->onDeactiveErase.Add([this] { OnDeactiveErase(); });
@@ -30,10 +42,49 @@ void RemovableObject::OnEnable() {
 void RemovableObject::OnDisable() {
     isActive = false;
     GameplayController* gc = GameplayController::instance;
-    if (!gc) return;
+    if (!gc || !registered_) return;
+    registered_ = false;
     std::erase(gc->listRemovableObjectInLevel, this);
     gc->onErase.Remove(eraseSub_);
     gc->onDeactiveErase.Remove(deactiveSub_);
+    if (GameUI::instance) GameUI::instance->CheckErase();
+}
+
+void RemovableObject::OnActiveErase() {
+    // Armed twice in a row: the layer saved the first time is the sprite's own.
+    if (sr && !lifted_) {
+        normalLayerName = sr->sortingLayerName;
+        normalSortingOrder = sr->sortingOrder;
+        sr->sortingLayerName = kLiftedLayer;
+        sr->sortingOrder = kLiftedOrder;
+        lifted_ = true;
+    }
+    if (pulse_) StopCoroutine(pulse_);
+    pulse_ = StartCoroutine(DoActive());
+}
+
+void RemovableObject::OnDeactiveErase() {
+    if (sr && lifted_) {
+        sr->sortingLayerName = normalLayerName;
+        sr->sortingOrder = normalSortingOrder;
+    }
+    lifted_ = false;
+    isActive = false;
+}
+
+Coroutine RemovableObject::DoActive() {
+    isActive = true;
+    GameplayController* gc = GameplayController::instance;
+    float speedFade = gc && gc->speedFade > 0 ? gc->speedFade : 1.5f;
+    Color start = sr ? sr->color : Color::white();
+    float phase = 0;
+    while (isActive) {
+        // Alpha swings between 0.4 and 1.4; the colour keeps its red, green and blue.
+        if (sr) sr->color = Color{start.r, start.g, start.b, std::fabs(std::cos(phase)) + 0.4f};
+        phase += std::numbers::pi_v<float> / speedFade;
+        co_await NextFrame{};
+    }
+    if (sr) sr->color = Color::white();
 }
 
 void RemovableObject::HideObject(std::function<void()> done) {
@@ -47,6 +98,9 @@ void RemovableObject::HideObject(std::function<void()> done) {
     GameObject* fx = gc && gc->erasePooler ? gc->erasePooler->getPoolObject() : nullptr;
     AnimObject* anim = fx ? fx->GetComponent<AnimObject>() : nullptr;
     if (!anim) {
+        // Without the effect the object still goes, at once.
+        Log::Warning("EFFECT: no erase effect in the stage's pool; ", gameObject()->path(),
+                     " goes without one");
         finish();
         return;
     }

@@ -245,7 +245,8 @@ TEST_F(LevelMapTest, AnAimedTapRemovesOnlyOneObstacleAndMissesKeepTheAim) {
     EXPECT_TRUE(b->activeSelf());
     EXPECT_FALSE(gameplay->isBoosting);
     EXPECT_EQ(gameplay->listRemovableObjectInLevel.size(), 1u);
-    EXPECT_EQ(ui->eraseChecks, 1);
+    // The HUD rechecks its erase button as the rock leaves the list and as the aim ends.
+    EXPECT_EQ(ui->eraseChecks, 2);
 }
 
 }  // namespace
