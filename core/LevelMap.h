@@ -56,6 +56,9 @@ public:
     // The timed family's continue offer: whether this map may be revived, and the revival.
     virtual bool CanContinue() const { return false; }
     virtual void Revive() {}
+    // The rounds challenge's number of rounds (the HUD draws one mark per round); 0 for maps
+    // without rounds.
+    virtual int GetTotalRound() const { return 0; }
     // True during the settling pause after activation.
     bool isSettling() const { return settling_; }
     // Stores the record and runs the settling pause only.

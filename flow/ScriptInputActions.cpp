@@ -119,13 +119,15 @@ private:
 
 class ShotStep : public ScriptStep {
 public:
-    explicit ShotStep(std::string name) : name_(std::move(name)) {}
+    // width, height 0: the screen's own size.
+    ShotStep(std::string name, int width, int height)
+        : name_(std::move(name)), width_(width), height_(height) {}
     Status Tick(ScriptRunner& r) override {
         std::filesystem::path dir = r.shotsDir.empty() ? "." : r.shotsDir;
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         std::string path = (dir / (name_ + ".png")).string();
-        if (!RenderSystem::CaptureToFile(path)) {
+        if (!RenderSystem::CaptureToFile(path, width_, height_)) {
             r.Fail("FAILED: shot: could not write " + path);
             return Status::Failed;
         }
@@ -135,6 +137,7 @@ public:
 
 private:
     std::string name_;
+    int width_ = 0, height_ = 0;
 };
 
 bool PlainName(const std::string& s) {
@@ -184,12 +187,27 @@ bool RegisterInputScript() {
         return std::make_unique<KeyStep>(key);
     });
     ScriptRunner::RegisterAction("shot", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        // "NAME", or {"name": NAME, "size": [W, H]} for a picture at another screen size (the
+        // screen is laid out and drawn at that size for the picture, then put back).
+        const Json& name = a.is_object() && a.contains("name") ? a["name"] : a;
         // The name becomes a file in the shots folder and nothing else.
-        if (!a.is_string() || !PlainName(a.get<std::string>())) {
+        if (!name.is_string() || !PlainName(name.get<std::string>())) {
             e = "expected a picture name without folders, found " + a.dump();
             return nullptr;
         }
-        return std::make_unique<ShotStep>(a.get<std::string>());
+        int w = 0, h = 0;
+        if (a.is_object() && a.contains("size")) {
+            const Json& size = a["size"];
+            if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
+                !size[1].is_number_integer() || size[0].get<int>() < 16 || size[1].get<int>() < 16 ||
+                size[0].get<int>() > 8192 || size[1].get<int>() > 8192) {
+                e = "expected a size [width, height] in pixels (16 to 8192), found " + size.dump();
+                return nullptr;
+            }
+            w = size[0].get<int>();
+            h = size[1].get<int>();
+        }
+        return std::make_unique<ShotStep>(name.get<std::string>(), w, h);
     });
     ScriptRunner::RegisterCondition("shown", [](const std::string& name) {
         GameObject* go = GameObject::Find(name);

@@ -13,10 +13,15 @@ public:
     int index = 0;
     bool premium = false;
     bool home = true;
+    // The seasonal event layer is shown (home turns it on, a level's HUD turns it off).
+    bool eventShown = false;
     void Awake() override;
     void OnDestroy() override;
     void visit(FieldVisitor& v) override;
     void SetGameBG(int index, bool premium, bool home);
+    // Shows or hides the seasonal event layer over the level background.
+    void EnableEventBg() { eventShown = true; }
+    void DisableEventBg() { eventShown = false; }
 };
 
 }  // namespace zr

@@ -1,0 +1,7 @@
+#include "HudFixture.h"
+
+namespace zr::test {
+
+ZR_REGISTER_COMPONENT(RoundsFixtureMap);
+
+}  // namespace zr::test
