@@ -212,7 +212,10 @@ TEST_F(BoosterTest, ABoosterPressEndsTheMatchingTutorial) {
     ui->OnClickErase();
     EXPECT_EQ(ended, 1) << "a tutorial ends once";
 
-    // A teleport tutorial ends on either button; a destroyed one is not called.
+    // A teleport tutorial ends on either button; a destroyed one is not called. (The first press
+    // above started a teleport run, which would hold further presses off: end it.)
+    HumanController::instance->StopAllCoroutines();
+    HumanController::instance->isTeleport = false;
     ui->SetBoosterTutorial(tutorial, true, [&ended] { ++ended; });
     ui->OnClickTele();
     EXPECT_EQ(ended, 2);
