@@ -47,8 +47,6 @@ public:
     SpritePtr plane1Sprite, plane2Sprite;
     std::vector<Ref<StarImgWinGame>> listStarUI;
     std::vector<Ref<GameObject>> listFadedStar;
-    // The first cut's star images (the application controller still reads them).
-    std::vector<Ref<GameObject>> starFills;
     std::vector<Ref<ParticleSystem>> fireworks;
     AudioClipPtr winSFX, clapSFX;
 
