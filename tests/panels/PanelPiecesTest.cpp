@@ -5,9 +5,15 @@
 
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "flow/ContinuePanel.h"
+#include "flow/GameScenes.h"
 #include "flow/Node.h"
+#include "flow/PanelSandbox.h"
+#include "flow/PausePanel.h"
 #include "objects/EffectController.h"
 #include "support/SceneFixture.h"
 
@@ -69,6 +75,24 @@ TEST_F(PanelPiecesTest, TheWinFireworksPlayWhileThePanelIsOpenAndClearWithIt) {
 }
 
 class NodeTest : public SceneFixture {};
+
+TEST_F(NodeTest, TheSandboxSceneShowsEachPanelCleanly) {
+    LogCapture log;
+    ASSERT_TRUE(GameScenes::LoadNamed("panels_sandbox"));
+    auto* sandbox = World::FindObjectOfType<PanelSandbox>();
+    ASSERT_TRUE(sandbox);
+    sandbox->period = 0;
+    const char* shown[PanelSandbox::kForms] = {"LosePanel", "ContinuePanel", "ThreeStarOffer",
+                                               "ThreeStarOffer", "PausePanel"};
+    for (int form = 0; form < PanelSandbox::kForms; ++form) {
+        sandbox->ShowForm(form);
+        Frames(20);
+        GameObject* panel = GameObject::Find(shown[form]);
+        EXPECT_TRUE(panel && panel->activeInHierarchy()) << form;
+    }
+    for (const char* prefix : {"LOAD:", "ANIM:", "RENDER:", "UI:", "PHYSICS:"})
+        EXPECT_FALSE(log.contains(prefix)) << log.text();
+}
 
 TEST_F(NodeTest, TheDecorationFollowsItsTwoCurvesOverItsTime) {
     GameObject* holder = GameObject::Create("Holder");

@@ -5,6 +5,7 @@
 
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/base/Log.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -84,6 +85,7 @@ TEST_F(WinPanelTest, NewStarsPayFiveCoinsEachAboveTheLevelsBest) {
 
 TEST_F(WinPanelTest, TheStarsAppearOneByOneThenTheCoinsFlyIntoTheCounter) {
     Boot();
+    LogCapture log;
     PrefInfo::SetCoin(40);
     Start(1);
     Win(3);
@@ -113,6 +115,8 @@ TEST_F(WinPanelTest, TheStarsAppearOneByOneThenTheCoinsFlyIntoTheCounter) {
     EXPECT_EQ(ActiveCoins(), 0);
     EXPECT_GE(CoinController::instance->listCoinTransform.size(), 15u) << "the pool grows for 15 coins";
     EXPECT_FALSE(CoinController::instance->isActive);
+    for (const char* prefix : {"PHYSICS:", "ANIM:", "RENDER:", "UI:"})
+        EXPECT_FALSE(log.contains(prefix)) << log.text();
 }
 
 TEST_F(WinPanelTest, TheMultiplierStoresAllAndFliesAtMostFifteen) {
