@@ -1,5 +1,7 @@
 #include "flow/CoinController.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ComponentRegistry.h"
