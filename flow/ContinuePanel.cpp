@@ -1,9 +1,15 @@
 #include "flow/ContinuePanel.h"
 
+#include <algorithm>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "flow/Controller.h"
+#include "services/Analytics.h"
+#include "services/MasterControl.h"
 
 namespace zr {
 
@@ -16,34 +22,73 @@ void ContinuePanel::OnDestroy() {
 
 void ContinuePanel::visit(FieldVisitor& v) {
     Component::visit(v);
-    v.field("time", time);
+    v.field("progressImg", progressImg);
+    v.field("noBtn", noBtn);
+    v.op("Continue", this, &ContinuePanel::Continue);
+    v.op("NoThankClick", this, &ContinuePanel::NoThankClick);
+    v.op("ClosePanel", this, &ContinuePanel::ClosePanel);
     v.op("OnClickContinue", this, &ContinuePanel::OnClickContinue);
     v.op("OnClickNoThanks", this, &ContinuePanel::OnClickNoThanks);
 }
 
 void ContinuePanel::SetUp(std::function<void(bool)> onAnswer) {
     callback = std::move(onAnswer);
-    left_ = time;
+    active = true;
+    timer = kSeconds;
+    if (noBtn) noBtn->SetActive(false);
+    if (progressImg) progressImg->fillAmount = 1;
     gameObject()->SetActive(true);
 }
 
 void ContinuePanel::Update() {
-    left_ -= Time::unscaledDeltaTime();
-    if (left_ <= 0) Answer(false);
+    if (!active) return;
+    if (timer <= 0) {
+        active = false;
+        Answer(false);
+        return;
+    }
+    timer -= Time::deltaTime();
+    if (progressImg) progressImg->fillAmount = std::max(0.0f, timer / kSeconds);
+    if (timer > kNoButtonAfter && noBtn && !noBtn->activeSelf()) noBtn->SetActive(true);
 }
 
-void ContinuePanel::OnClickContinue() {
-    Answer(true);
+void ContinuePanel::Continue() {
+    if (!callback) return;
+    active = false;
+    Analytics::LogEvent("continue_reward_click");
+    Ref<ContinuePanel> self = this;
+    auto answer = [self](bool watched) {
+        if (Controller::Instance && Controller::Instance->pleaseWaitPanel)
+            Controller::Instance->pleaseWaitPanel->SetActive(false);
+        if (!self || !self->callback) return;
+        if (watched)
+            self->Answer(true);
+        else
+            self->active = true;
+    };
+    if (Controller::Instance && Controller::Instance->isTest) {
+        answer(true);
+        return;
+    }
+    if (MasterControl::Instance)
+        MasterControl::Instance->ShowRewardedAd(answer);
+    else
+        active = true;
 }
 
-void ContinuePanel::OnClickNoThanks() {
+void ContinuePanel::NoThankClick() {
+    active = false;
     Answer(false);
+}
+
+void ContinuePanel::ClosePanel() {
+    gameObject()->SetActive(false);
 }
 
 void ContinuePanel::Answer(bool yes) {
     auto fn = std::move(callback);
     callback = nullptr;
-    gameObject()->SetActive(false);
+    ClosePanel();
     if (fn) fn(yes);
 }
 

@@ -27,6 +27,7 @@
 #include "flow/NotiComingSoon.h"
 #include "flow/NotiNextChapter.h"
 #include "flow/PausePanel.h"
+#include "flow/StarImgWinGame.h"
 #include "flow/WinGamePanel.h"
 #include "menus/HomeController.h"
 #include "menus/LevelButtonManager.h"
@@ -619,8 +620,8 @@ void Controller::On3StarRewarded() {
     if (gameController) {
         if (winGamePanel) {
             size_t i = static_cast<size_t>(gameController->star);
-            if (i < winGamePanel->starFills.size() && winGamePanel->starFills[i])
-                winGamePanel->starFills[i]->SetActive(true);
+            if (i < winGamePanel->listStarUI.size() && winGamePanel->listStarUI[i])
+                winGamePanel->listStarUI[i]->gameObject()->SetActive(true);
         }
         gameController->star = 3;
     }

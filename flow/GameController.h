@@ -32,6 +32,9 @@ public:
     int totalMan = 0;
     // The stars of the win being shown (the three-star offer raises it to 3).
     int star = 1;
+    // The coin counter of the win panel counts up from this (the stored total when the panel
+    // opened); each coin reaching the counter adds one.
+    int totalCoin = 0;
     bool isInGame = false;
     bool isLevelDone = false;
     bool isWon = false;

@@ -3,8 +3,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
+#include "flow/GameUI.h"
+#include "services/Analytics.h"
 #include "services/MasterControl.h"
 #include "services/PrefInfo1.h"
 
@@ -19,38 +22,58 @@ void GameOverPanel::OnDestroy() {
 
 void GameOverPanel::visit(FieldVisitor& v) {
     Component::visit(v);
+    v.field("replayButton", replayButton);
+    v.field("skipButton", skipButton);
+    v.field("levelText", levelText);
+    v.op("OnClickReplayButton", this, &GameOverPanel::OnClickReplayButton);
+    v.op("OnClickSkipButton", this, &GameOverPanel::OnClickSkipButton);
     v.op("OnClickReplay", this, &GameOverPanel::OnClickReplay);
     v.op("OnClickSkip", this, &GameOverPanel::OnClickSkip);
 }
 
 void GameOverPanel::Active() {
+    Controller* app = Controller::Instance;
+    if (app) app->current = screen::gameover;
+    if (levelText) levelText->text = "TRY AGAIN";
     gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::gameover;
+    if (app && app->gameUI) app->gameUI->gameObject()->SetActive(false);
 }
 
 void GameOverPanel::Deactive() {
     gameObject()->SetActive(false);
 }
 
-void GameOverPanel::OnClickReplay() {
-    Deactive();
+void GameOverPanel::OnClickReplayButton() {
     if (Controller::Instance) Controller::Instance->Retry();
+    Deactive();
+    Analytics::LogEvent("Replay_Lose");
 }
 
-void GameOverPanel::OnClickSkip() {
-    Ref<GameOverPanel> self = this;
-    auto skip = [self](bool rewarded) {
-        if (!self || !rewarded) return;
-        GameController* game = GameController::instance;
-        if (game) PrefInfo1::Instance()->SaveStateLevel(game->currentLevel, 1);
-        self->Deactive();
-        if (Controller::Instance) Controller::Instance->NextLevel(true);
-    };
+void GameOverPanel::OnClickSkipButton() {
+    Analytics::LogEvent("Skip_Lose");
     if (Controller::Instance && Controller::Instance->isTest) {
-        skip(true);
+        Skip();
         return;
     }
-    if (MasterControl::Instance) MasterControl::Instance->ShowRewardedAd(skip);
+    if (!MasterControl::Instance) return;
+    Ref<GameOverPanel> self = this;
+    MasterControl::Instance->ShowRewardedAd([self](bool watched) {
+        if (Controller::Instance && Controller::Instance->pleaseWaitPanel)
+            Controller::Instance->pleaseWaitPanel->SetActive(false);
+        if (self && watched) self->Skip();
+    });
+}
+
+void GameOverPanel::Skip() {
+    GameController* game = GameController::instance;
+    if (game && game->selectedLevelData) {
+        PrefInfo1* progress = PrefInfo1::Instance();
+        progress->SaveStateLevel(game->currentLevel, 1);
+        progress->SetCurrentLevel(game->currentLevel, game->selectedLevelData->mode);
+        progress->SetTotalSkipLevel(1);
+    }
+    if (Controller::Instance) Controller::Instance->NextLevel(true);
+    Deactive();
 }
 
 ZR_REGISTER_COMPONENT(GameOverPanel);

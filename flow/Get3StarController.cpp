@@ -1,9 +1,14 @@
 #include "flow/Get3StarController.h"
 
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 
@@ -17,42 +22,76 @@ void Get3StarController::OnDestroy() {
 }
 
 void Get3StarController::visit(FieldVisitor& v) {
-    Component::visit(v);
+    PanelInterface::visit(v);
+    v.field("subText", subText);
+    v.field("listStar", listStar);
     v.field("time", time);
+    v.field("progressImg", progressImg);
+    v.op("OnClickBackBtn", this, &Get3StarController::OnClickBackBtn);
     v.op("OnClickGet3Star", this, &Get3StarController::OnClickGet3Star);
     v.op("OnClickNoThanks", this, &Get3StarController::OnClickNoThanks);
 }
 
-void Get3StarController::Active() {
-    success = false;
-    left_ = time;
-    isCountDown = true;
-    gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::get3star;
+std::string Get3StarController::SubText(int stars) {
+    return "You only get " + std::to_string(stars) + " stars\nWatch a video to get 3 stars now!";
 }
 
-void Get3StarController::Update() {
-    if (!isCountDown) return;
-    left_ -= Time::unscaledDeltaTime();
-    if (left_ <= 0) {
+void Get3StarController::Active() {
+    if (subText) subText->text = SubText(star);
+    for (size_t i = 0; i < listStar.size(); ++i)
+        if (listStar[i]) listStar[i]->SetActive(static_cast<int>(i) < star);
+    success = false;
+    isCountDown = true;
+    timing = time;
+    if (progressImg) progressImg->fillAmount = 1;
+    open_ = true;
+    PanelInterface::Active();
+    Controller* app = Controller::Instance;
+    if (app) {
+        app->current = screen::get3star;
+        app->canBack = false;
+    }
+}
+
+void Get3StarController::FixedUpdate() {
+    // Only an offer opened by Active counts down.
+    if (!isCountDown || !open_) return;
+    timing -= Time::fixedDeltaTime();
+    if (progressImg) progressImg->fillAmount = time > 0 ? std::max(0.0f, timing / time) : 0.0f;
+    if (timing < 0) {
         isCountDown = false;
+        success = false;
         Deactive();
     }
 }
 
 void Get3StarController::Deactive() {
+    if (!open_) return;
+    open_ = false;
     isCountDown = false;
-    if (!gameObject()->activeSelf()) return;
-    gameObject()->SetActive(false);
+    for (const auto& s : listStar)
+        if (s) s->SetActive(false);
+    if (closingAnimator() && gameObject()->activeInHierarchy())
+        PanelInterface::Deactive();
+    else
+        ClosePanel();
     if (GameController::instance) GameController::instance->DisplayWinGame();
 }
 
-void Get3StarController::OnClickGet3Star() {
-    if (Controller::Instance) Controller::Instance->OnClick3Star();
+void Get3StarController::ClosePanel() {
+    gameObject()->SetActive(false);
+    if (Controller::Instance) Controller::Instance->canBack = true;
 }
 
-void Get3StarController::OnClickNoThanks() {
+void Get3StarController::OnClickBackBtn() {
+    if (!open_) return;
+    success = true;
     Deactive();
+}
+
+void Get3StarController::OnClickGet3Star() {
+    if (!open_ || !isCountDown) return;
+    if (Controller::Instance) Controller::Instance->OnClick3Star();
 }
 
 ZR_REGISTER_COMPONENT(Get3StarController);

@@ -1,32 +1,63 @@
 #pragma once
-// The three-star offer shown after a win of one or two stars. First cut: counts `time`
-// seconds down and closes (the get-three-stars button asks the application controller for a
-// rewarded advertisement); its look comes with the end-panels work.
+// The three-star offer after a win of one or two stars: a countdown during which the player may
+// watch a rewarded advertisement for all three stars. It ends exactly one way each time it opens
+// (time out, close button, back key or reward), always hands over to the win screen at once, and
+// then plays its closing animation. The back key is off while it is open.
 
-#include "engine/scene/Component.h"
+#include <string>
+#include <vector>
+
+#include "menus/PanelInterface.h"
 
 namespace zr {
 
-class Get3StarController : public Component {
+class GameObject;
+class Image;
+class Text;
+
+class Get3StarController : public PanelInterface {
     ZR_COMPONENT(Get3StarController)
 public:
     static inline Get3StarController* instance = nullptr;
+
+    // The stars of the win (set by the game controller before Active).
     int star = 1;
-    float time = 5.0f;
+    Ref<Text> subText;
+    // The three star pictures; the first `star` of them show.
+    std::vector<Ref<GameObject>> listStar;
     bool isCountDown = false;
+    // The countdown's length (scene value) and what is left of it, seconds.
+    float time = 5.0f;
+    float timing = 0;
+    Ref<Image> progressImg;
+    // The offer ended by the player (close button) or by the reward.
     bool success = false;
+
     void Awake() override;
     void OnDestroy() override;
     void visit(FieldVisitor& v) override;
-    void Active();
-    // Closes the offer; the game controller then shows the win screen.
-    void Deactive();
+    // The countdown, by 0.02 s per physics step.
+    void FixedUpdate() override;
+
+    void Active() override;
+    // Ends the offer: stars hidden, closing animation started, win screen shown at once.
+    // Ignored when the offer is not open.
+    void Deactive() override;
+    // End of the closing animation: hides the panel and switches the back key on.
+    void ClosePanel() override;
+    // The close button.
+    void OnClickBackBtn();
+    // The watch button: the application controller's rewarded three stars.
     void OnClickGet3Star();
-    void OnClickNoThanks();
-    void Update() override;
+    // The first cut's name for the close button (tests use it).
+    void OnClickNoThanks() { OnClickBackBtn(); }
+    // The offer's text for a win of `stars` stars.
+    static std::string SubText(int stars);
+    // Open and not yet ended.
+    bool isOpen() const { return open_; }
 
 private:
-    float left_ = 5.0f;  // what is left of the countdown (seconds)
+    bool open_ = false;
 };
 
 }  // namespace zr

@@ -1,57 +1,177 @@
 #include "flow/PausePanel.h"
 
+#include <exception>
+#include <string>
+
 #include "core/LevelMap.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
+#include "flow/GameUI.h"
+#include "services/PrefInfo1.h"
+#include "services/PrefKeys.h"
 #include "services/SoundManager.h"
 
 namespace zr {
 
+namespace {
+
+void Swap(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
+    if (on) on->SetActive(isOn);
+    if (off) off->SetActive(!isOn);
+}
+
+AudioSource* Music() {
+    return SoundManager::Instance ? SoundManager::Instance->sound.get() : nullptr;
+}
+AudioSource* Effects() {
+    return SoundManager::Instance ? SoundManager::Instance->sfx.get() : nullptr;
+}
+void ApplySound() {
+    if (SoundManager::Instance) SoundManager::Instance->UpdatePitch();
+}
+
+}  // namespace
+
 void PausePanel::Awake() {
     if (!instance) instance = this;
+}
+void PausePanel::Start() {
+    if (!anim) anim = GetComponent<Animator>();
 }
 void PausePanel::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
 void PausePanel::visit(FieldVisitor& v) {
-    Component::visit(v);
+    PanelInterface::visit(v);
+    v.field("levelNameTmp", levelNameTmp);
+    v.field("anim", anim);
+    v.field("SoundOn", SoundOn);
+    v.field("soundOff", soundOff);
+    v.field("sfxOn", sfxOn);
+    v.field("sfxOff", sfxOff);
+    v.field("vibrationOnButton", vibrationOnButton);
+    v.field("vibrationOffButton", vibrationOffButton);
+    v.op("OnClickContinueButton", this, &PausePanel::OnClickContinueButton);
     v.op("ReturnGame", this, &PausePanel::ReturnGame);
     v.op("MoveToHome", this, &PausePanel::MoveToHome);
+    v.op("Hide", this, &PausePanel::Hide);
+    v.op("Close", this, &PausePanel::Close);
+    v.op("OnClickMusicOnButton", this, &PausePanel::OnClickMusicOnButton);
+    v.op("OnClickMusicOffButton", this, &PausePanel::OnClickMusicOffButton);
+    v.op("OnClickSoundOnButton", this, &PausePanel::OnClickSoundOnButton);
+    v.op("OnClickSoundOffButton", this, &PausePanel::OnClickSoundOffButton);
+    v.op("OnClickVibrationOnButton", this, &PausePanel::OnClickVibrationOnButton);
+    v.op("OnClickVibrationOffButton", this, &PausePanel::OnClickVibrationOffButton);
 }
 
 void PausePanel::Active() {
-    gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::pause;
+    Controller* app = Controller::Instance;
+    if (app) app->current = screen::pause;
+    try {
+        SetUp();
+    } catch (const std::exception& e) {
+        Log::Error("UI: the pause panel's set-up failed: ", e.what());
+    }
+    PanelInterface::Active();
+    if (app && app->gameUI) app->gameUI->gameObject()->SetActive(false);
+}
+
+void PausePanel::SetUp() {
+    DisplaySwitches();
+    if (levelNameTmp && GameController::instance)
+        levelNameTmp->text = "LEVEL " + std::to_string(GameController::instance->currentLevel);
+}
+
+void PausePanel::DisplaySwitches() {
+    AudioSource* music = Music();
+    AudioSource* effects = Effects();
+    Swap(SoundOn, soundOff, music && music->volume() != 0);
+    // Effects read "on" only at full volume: a cue that set a lower level reads "off".
+    Swap(sfxOn, sfxOff, effects && effects->volume() == 1.0f);
+    Swap(vibrationOnButton, vibrationOffButton, PrefKeys::Vibration.Get() != 0);
+}
+
+void PausePanel::OnClickMusicOnButton() {
+    PrefInfo1::Instance()->SaveSound(0);
+    ApplySound();
+    Swap(SoundOn, soundOff, false);
+}
+void PausePanel::OnClickMusicOffButton() {
+    PrefInfo1::Instance()->SaveSound(1);
+    ApplySound();
+    Swap(SoundOn, soundOff, true);
+}
+void PausePanel::OnClickSoundOnButton() {
+    PrefInfo1::Instance()->SaveSfx(0);
+    ApplySound();
+    Swap(sfxOn, sfxOff, false);
+}
+void PausePanel::OnClickSoundOffButton() {
+    PrefInfo1::Instance()->SaveSfx(1);
+    ApplySound();
+    Swap(sfxOn, sfxOff, true);
+}
+void PausePanel::OnClickVibrationOnButton() {
+    PrefKeys::Vibration.Set(0);
+    Swap(vibrationOnButton, vibrationOffButton, false);
+}
+void PausePanel::OnClickVibrationOffButton() {
+    PrefKeys::Vibration.Set(1);
+    Swap(vibrationOnButton, vibrationOffButton, true);
+}
+
+void PausePanel::OnClickContinueButton() {
+    // The level's music volume, unless the music is muted.
+    if (AudioSource* music = Music(); music && music->volume() != 0) music->setVolume(0.5f);
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
+    if (anim && anim->isActiveAndEnabled() && anim->hasController())
+        anim->SetBool("CloseToGame", true);
+    else
+        ReturnGame();
 }
 
 void PausePanel::ReturnGame() {
-    gameObject()->SetActive(false);
     Time::setTimeScale(1);
-    if (SoundManager::Instance) SoundManager::Instance->ContinueSound();
-    if (Controller::Instance) {
-        Controller::Instance->isPausing = false;
-        Controller::Instance->current = screen::game;
-    }
+    Controller* app = Controller::Instance;
+    if (app && app->gameUI) app->gameUI->Active();
+    if (app) app->current = screen::game;
+    Deactive();
 }
 
 void PausePanel::MoveToHome() {
-    gameObject()->SetActive(false);
-    Time::setTimeScale(1);
-    if (SoundManager::Instance) SoundManager::Instance->ContinueSound();
     if (GameController* game = GameController::instance) {
         game->StopCorou();
         game->ResetGame();
         if (game->levelMap) game->levelMap->HideLevel();
     }
-    if (Controller::Instance) {
-        Controller::Instance->isPausing = false;
-        Controller::Instance->OnClickButtonHome();
-    }
+    if (Controller* app = Controller::Instance) app->PrepareHome(false);
+    Time::setTimeScale(1);
+    Deactive();
+}
+
+void PausePanel::Hide() {
+    Time::setTimeScale(1);
+    Deactive();
+}
+
+void PausePanel::Close() {
+    Time::setTimeScale(1);
+    gameObject()->SetActive(false);
+}
+
+void PausePanel::Deactive() {
+    if (Controller::Instance) Controller::Instance->isPausing = false;
+    if (SoundManager::Instance) SoundManager::Instance->ContinueSound();
+    gameObject()->SetActive(false);
 }
 
 ZR_REGISTER_COMPONENT(PausePanel);

@@ -1,63 +1,404 @@
 #include "flow/WinGamePanel.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "core/LevelMap.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "flow/CoinController.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
+#include "flow/GameUI.h"
+#include "flow/StarImgWinGame.h"
+#include "menus/MessageController.h"
+#include "objects/EffectController.h"
+#include "services/Analytics.h"
+#include "services/MasterControl.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
+#include "services/SoundManager.h"
+
+// Coins are stored when the panel opens (the win's pay) and when a reward is granted; the flying
+// coins only animate the counter, which counts up from the total stored before the win.
 
 namespace zr {
 
-void WinGamePanel::Awake() {
-    if (!instance) instance = this;
+namespace {
+
+void Show(const Ref<GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
 }
-void WinGamePanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
+template <class T>
+void Show(const Ref<T>& c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
+}
+void Pressable(const Ref<Button>& b, bool on) {
+    if (b) b->interactable = on;
 }
 
+}  // namespace
+
 void WinGamePanel::visit(FieldVisitor& v) {
-    Component::visit(v);
-    v.field("starFills", starFills);
-    v.field("titleText", titleText);
+    Panel::visit(v);
+    v.field("nextLevelButton", nextLevelButton);
+    v.field("replayButton", replayButton);
+    v.field("x2CoinButton", x2CoinButton);
+    v.field("freeCoinBtn", freeCoinBtn);
+    v.field("freeTrialBtn", freeTrialBtn);
+    v.field("completedUI", completedUI);
+    v.field("coinUI", coinUI);
+    v.field("coinText", coinText);
+    v.field("coinTextTop", coinTextTop);
+    v.field("XCoinText", XCoinText);
+    v.field("levelTmp", levelTmp);
+    v.field("starObj", starObj);
+    v.field("planeImg", planeImg);
+    v.field("plane1Sprite", plane1Sprite);
+    v.field("plane2Sprite", plane2Sprite);
+    v.field("listStarUI", listStarUI);
+    v.field("listFadedStar", listFadedStar);
+    v.field("fireworks", fireworks);
+    v.field("winSFX", winSFX);
+    v.field("clapSFX", clapSFX);
+    v.op("OnNextLevelButton", this, &WinGamePanel::OnNextLevelButton);
+    v.op("OnClickReplayButton", this, &WinGamePanel::OnClickReplayButton);
+    v.op("OnClickX2CoinButton", this, &WinGamePanel::OnClickX2CoinButton);
+    v.op("OnWatchAd", this, &WinGamePanel::OnWatchAd);
+    v.op("GetFreeTrial", this, &WinGamePanel::GetFreeTrial);
     v.op("OnClickNextLevel", this, &WinGamePanel::OnClickNextLevel);
     v.op("OnClickReplay", this, &WinGamePanel::OnClickReplay);
 }
 
+void WinGamePanel::Awake() {
+    if (!instance) instance = this;
+}
+
+void WinGamePanel::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string WinGamePanel::LevelTitle(GameMode mode, int level) {
+    const std::string number = "LEVEL " + std::to_string(level);
+    switch (mode) {
+        case GameMode::Challenge:
+            return "HARDEST CHALLENGE\n" + number;
+        case GameMode::Time:
+            return "HURRY UP! CHALLENGE\n" + number;
+        case GameMode::Limit:
+            return "LIMIT CHALLENGE\n" + number;
+        default:
+            return number;
+    }
+}
+
+void WinGamePanel::HideWaiting() {
+    if (Controller::Instance && Controller::Instance->pleaseWaitPanel)
+        Controller::Instance->pleaseWaitPanel->SetActive(false);
+}
+
+void WinGamePanel::ShowNoAds() {
+    Controller* app = Controller::Instance;
+    if (!app || !app->notiNoAdsAvail) {
+        Log::Warning("UI: no \"no advertisement\" popup to show");
+        return;
+    }
+    if (auto* popup = app->notiNoAdsAvail->GetComponent<MessageController>())
+        popup->Active();
+    else
+        app->notiNoAdsAvail->SetActive(true);
+}
+
+// ---- Opening.
+
 void WinGamePanel::Active() {
-    gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::win;
+    Analytics::LogEvent("Show_Win");
+    Controller* app = Controller::Instance;
+    if (app) app->current = screen::win;
     GameController* game = GameController::instance;
-    if (!game || !game->selectedLevelData) return;
-    int level = game->currentLevel;
-    GameMode mode = game->selectedLevelData->mode;
+    if (game) game->totalCoin = PrefInfo::GetCoin();
+    // The panel's sequences need it shown (the game controller shows it first as well).
+    gameObject()->SetActive(true);
+    try {
+        Init();
+    } catch (const std::exception& e) {
+        Log::Error("UI: the win panel's set-up failed: ", e.what());
+    }
+    if (game && game->levelMap) game->levelMap->HideLevel();
+    if (EffectController::instance) EffectController::instance->StartFireWork();
+    if (app && app->gameUI) app->gameUI->gameObject()->SetActive(false);
+    Show(nextLevelButton, false);
+    Show(replayButton, false);
+    StartCoroutine(ShowButtonsAfter(earnedCoin > 0 ? 2.7f : 1.6f));
+}
+
+void WinGamePanel::Init() {
+    for (const auto& faded : listFadedStar) Show(faded, true);
+    // A fresh row: a star left shown (the three-star reward shows the third) would appear at once.
+    for (const auto& star : listStarUI) Show(star, false);
+    SetUp();
+}
+
+void WinGamePanel::SetUp() {
+    GameController* game = GameController::instance;
+    if (!game || !game->selectedLevelData) {
+        Log::Error("UI: the win panel opened without a level");
+        return;
+    }
+    const int level = game->currentLevel;
+    const GameMode mode = game->selectedLevelData->mode;
+    stars_ = std::clamp(game->star, 1, 3);
     PrefInfo1* progress = PrefInfo1::Instance();
-    int before = progress->GetStar(level, mode);
-    int stars = std::clamp(game->star, 1, 3);
-    paid = 5 * std::max(0, stars - before);
-    progress->SetStarOfLevel(level, stars, mode);
-    if (paid > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + paid);
-    if (titleText) titleText->text = "LEVEL " + std::to_string(level);
-    for (size_t i = 0; i < starFills.size(); ++i)
-        if (starFills[i]) starFills[i]->SetActive(static_cast<int>(i) < stars);
+    const int before = progress->GetStar(level, mode);
+
+    earnedCoin = stars_ > before ? kCoinsPerStar * (stars_ - before) : 0;
+    Show(x2CoinButton, false);
+    if (earnedCoin > 0) {
+        Show(replayButton, false);
+        StartCoroutine(MultiplierOffer());
+        Show(coinUI, true);
+        if (coinText) coinText->text = "+" + std::to_string(earnedCoin);
+        PrefInfo::SetCoin(PrefInfo::GetCoin() + earnedCoin);
+    }
+    StoreStars();
+
+    Show(completedUI, true);
+    StartCoroutine(ShowFirstStar());
+    if (levelTmp) levelTmp->text = LevelTitle(mode, level);
+    if (mode == GameMode::Normal) {
+        if (planeImg) planeImg->sprite = plane1Sprite;
+        Show(starObj, true);
+    } else {
+        if (planeImg) planeImg->sprite = plane2Sprite;
+        Show(starObj, false);
+        // No star row to wait for.
+        DisplayCoin(earnedCoin);
+    }
+
+    if (before == 3) {
+        Show(replayButton, false);
+        Show(freeCoinBtn, true);
+        Pressable(freeCoinBtn, true);
+    } else {
+        Show(freeCoinBtn, false);
+        Show(x2CoinButton, true);
+        Pressable(x2CoinButton, true);
+    }
+    Show(freeTrialBtn, false);
+    if (coinTextTop) coinTextTop->text = std::to_string(game->totalCoin);
+
+    if (!fireworks.empty() && fireworks[0]) fireworks[0]->Play();
+    if (SoundManager* sound = SoundManager::Instance) {
+        sound->PlaySFX(winSFX, 0.8f);
+        sound->PlaySFX(clapSFX, 0.8f);
+    }
+}
+
+void WinGamePanel::StoreStars() {
+    GameController* game = GameController::instance;
+    if (!game || !game->selectedLevelData || stars_ <= 0) return;
+    PrefInfo1::Instance()->SetStarOfLevel(game->currentLevel, stars_, game->selectedLevelData->mode);
+}
+
+Coroutine WinGamePanel::ShowButtonsAfter(float seconds) {
+    co_await WaitForSeconds{seconds};
+    Show(nextLevelButton, true);
+    Show(replayButton, true);
+}
+
+Coroutine WinGamePanel::ShowFirstStar() {
+    co_await WaitForSeconds{0.1f};
+    if (!listStarUI.empty()) Show(listStarUI[0], true);
+}
+
+Coroutine WinGamePanel::MultiplierOffer() {
+    co_await WaitForSeconds{1.3f};
+    if (Random::Range(0, 10) == 8) {
+        extraCoin = 4;
+        Analytics::LogEvent("endgame_reward_x5_show");
+    } else {
+        extraCoin = 1;
+        Analytics::LogEvent("endgame_reward_x2_show");
+    }
+    if (XCoinText) XCoinText->text = "X" + std::to_string(extraCoin + 1) + " REWARD";
+    Pressable(x2CoinButton, true);
+}
+
+void WinGamePanel::DisplayCoin(int earn) {
+    StartCoroutine(DisplayCoinNextFrame(earn));
+}
+
+Coroutine WinGamePanel::DisplayCoinNextFrame(int earn) {
+    co_await NextFrame{};
+    if (earn > 0 && CoinController::instance) CoinController::instance->ActiveEffect(earn);
+    StoreStars();
+}
+
+// ---- Rewards.
+
+void WinGamePanel::OnClickX2CoinButton() {
+    if (Controller::Instance && Controller::Instance->isTest) {
+        GrantMultiplier();
+        return;
+    }
+    MasterControl* ads = MasterControl::Instance;
+    if (!ads) return;
+    Ref<WinGamePanel> self = this;
+    ads->CheckInternet(
+        [self](bool online) {
+            HideWaiting();
+            if (!self) return;
+            if (!online) {
+                ShowNoAds();
+                return;
+            }
+            if (!MasterControl::Instance) return;
+            MasterControl::Instance->ShowRewardedAd([self](bool watched) {
+                HideWaiting();
+                if (self && watched) self->GrantMultiplier();
+            });
+        },
+        true);
+}
+
+void WinGamePanel::GrantMultiplier() {
+    Pressable(x2CoinButton, false);
+    Analytics::LogEvent(extraCoin == 4 ? "endgame_reward_x5_done" : "endgame_reward_x2_done");
+    const int c = earnedCoin * extraCoin;
+    PrefInfo::SetCoin(PrefInfo::GetCoin() + c);
+    int flying = c;
+    if (c > kMaxFlyingCoins) {
+        GameController* game = GameController::instance;
+        if (game) {
+            if (coinTextTop) coinTextTop->text = std::to_string(game->totalCoin + c - kMaxFlyingCoins);
+            game->totalCoin += c - kMaxFlyingCoins;
+        }
+        flying = kMaxFlyingCoins;
+    }
+    if (flying > 0 && CoinController::instance) CoinController::instance->ActiveEffect(flying);
+}
+
+void WinGamePanel::OnWatchAd() {
+    MasterControl* ads = MasterControl::Instance;
+    if (!ads) return;
+    Ref<WinGamePanel> self = this;
+    ads->CheckInternet(
+        [self](bool online) {
+            HideWaiting();
+            if (!self) return;
+            if (!online) {
+                ShowNoAds();
+                return;
+            }
+            if (!MasterControl::Instance) return;
+            MasterControl::Instance->ShowRewardedAd([self](bool watched) {
+                HideWaiting();
+                if (self && watched) self->GrantFreeCoins();
+            });
+        },
+        false);
+}
+
+void WinGamePanel::GrantFreeCoins() {
+    Analytics::LogEvent("Ads_Rewarded_FreeCoin_EndGame");
+    PrefInfo::SetCoin(PrefInfo::GetCoin() + kFreeCoins);
+    if (coinTextTop) coinTextTop->text = std::to_string(PrefInfo::GetCoin());
+    Show(freeCoinBtn, false);
+    Pressable(freeCoinBtn, false);
+}
+
+void WinGamePanel::GetFreeTrial() {
+    MasterControl* ads = MasterControl::Instance;
+    if (!ads) return;
+    Ref<WinGamePanel> self = this;
+    ads->CheckInternet(
+        [self](bool online) {
+            HideWaiting();
+            if (!self || !online || !MasterControl::Instance) return;
+            MasterControl::Instance->ShowRewardedAd([self](bool watched) {
+                HideWaiting();
+                if (self && watched) self->OnWatchAdFreeTrial();
+            });
+        },
+        false);
+}
+
+void WinGamePanel::OnWatchAdFreeTrial() {
+    PrefInfo::SetHumanSkinID(currentFreeSkinID_);
+    Controller* app = Controller::Instance;
+    MessageController* popup =
+        app && app->restoreSuccess ? app->restoreSuccess->GetComponent<MessageController>() : nullptr;
+    if (popup)
+        popup->SetUp("FREE TRIAL STARTED",
+                     "CONGRATULATION!\nYou just received a special theme for FREE for 10 minutes",
+                     currentFreeSkinID_);
+    Show(freeTrialBtn, false);
+}
+
+// ---- Leaving.
+
+void WinGamePanel::OnNextLevelButton() {
+    GameController* game = GameController::instance;
+    const bool challenge =
+        game && game->selectedLevelData && game->selectedLevelData->mode != GameMode::Normal;
+    if (!challenge || WallClock::Now().SecondsSince(lastCheckTime_) < kCheckInterval ||
+        !MasterControl::Instance) {
+        GoToNextLevel();
+        return;
+    }
+    Ref<WinGamePanel> self = this;
+    MasterControl::Instance->CheckInternet(
+        [self](bool online) {
+            HideWaiting();
+            if (!self) return;
+            if (online) {
+                self->lastCheckTime_ = WallClock::Now();
+                self->GoToNextLevel();
+                return;
+            }
+            Controller* app = Controller::Instance;
+            MessageController* popup =
+                app && app->restoreSuccess ? app->restoreSuccess->GetComponent<MessageController>() : nullptr;
+            if (popup) popup->SetUp("OOPS", "YOU NEED TO CONNECT TO THE INTERNET\nTO PLAY THIS MODE");
+        },
+        true);
+}
+
+void WinGamePanel::GoToNextLevel() {
+    if (GameController::instance) GameController::instance->StopCorou();
+    if (Controller::Instance) Controller::Instance->NextLevel(false);
+    Deactive();
+}
+
+void WinGamePanel::OnClickReplayButton() {
+    Analytics::LogEvent("Replay_" + std::to_string(stars_) + "_Star");
+    if (Controller::Instance) Controller::Instance->Retry();
+    Deactive();
 }
 
 void WinGamePanel::Deactive() {
+    Show(completedUI, false);
+    Show(coinUI, false);
+    Pressable(x2CoinButton, false);
+    earnedCoin = 0;
+    for (const auto& star : listStarUI) Show(star, false);
+    // The next screen opens under the fireworks otherwise.
+    if (EffectController::instance) EffectController::instance->HideFireWork();
     gameObject()->SetActive(false);
 }
 
-void WinGamePanel::OnClickNextLevel() {
-    Deactive();
-    if (Controller::Instance) Controller::Instance->NextLevel(false);
-}
-
-void WinGamePanel::OnClickReplay() {
-    Deactive();
-    if (Controller::Instance) Controller::Instance->Retry();
+void WinGamePanel::Close() {
+    StopAllCoroutines();
+    if (Controller::Instance) Controller::Instance->RefreshCoins();
+    if (EffectController::instance) EffectController::instance->HideFireWork();
+    gameObject()->SetActive(false);
 }
 
 ZR_REGISTER_COMPONENT(WinGamePanel);
