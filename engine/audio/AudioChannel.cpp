@@ -209,4 +209,29 @@ void AudioChannel::MixLocked(float* out, int frames, int outRate) {
     }
 }
 
+void AudioChannel::AdvanceLocked(int frames, int outRate) {
+    const float target = pitch_ > 0.0f ? volume_ : 0.0f;
+    if (frames <= 0) return;
+    const float glide = GlideCoefficient(kGainGlide, outRate);
+    gainNow_ = target + (gainNow_ - target) * std::pow(1.0f - glide, static_cast<float>(frames));
+    const float fadeMul = 1.0f - GlideCoefficient(kStopFade, outRate);
+    auto advance = [&](Voice& v, bool stopping) {
+        const size_t n = v.clip ? v.clip->data().size() : 0;
+        if (n == 0) return false;
+        if (stopping) {
+            v.fade *= std::pow(fadeMul, static_cast<float>(frames));
+            if (v.fade < 1e-3f) return false;
+        }
+        v.pos += static_cast<double>(v.clip->frequency()) / outRate * pitch_ * frames;
+        if (v.pos >= static_cast<double>(n)) {
+            if (!v.loop) return false;
+            v.pos = std::fmod(v.pos, static_cast<double>(n));
+        }
+        return true;
+    };
+    if (hasMain_ && !advance(main_, false)) hasMain_ = false;
+    std::erase_if(shots_, [&](Voice& v) { return !advance(v, false); });
+    std::erase_if(tails_, [&](Voice& v) { return !advance(v, true); });
+}
+
 }  // namespace zr

@@ -67,6 +67,9 @@ public:
 
     // ---- Mixer side: adds `frames` mono samples at outRate into out. Caller holds the lock.
     void MixLocked(float* out, int frames, int outRate);
+    // Moves every voice on by `frames` output frames as MixLocked would, without making samples
+    // (nobody listens: no device and no capture). Called with the mixer's lock held.
+    void AdvanceLocked(int frames, int outRate);
 
 private:
     struct Voice {

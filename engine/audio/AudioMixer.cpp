@@ -76,9 +76,14 @@ void VirtualAdvance() {
     int frames = static_cast<int>(s.virtualFrames);
     if (frames <= 0) return;
     s.virtualFrames -= frames;
+    std::lock_guard lock(s.mutex);
+    // Nobody listens: the channels only move on, unless a capture wants the samples.
+    if (!s.capturing) {
+        for (AudioChannel* c : s.channels) c->AdvanceLocked(frames, s.rate);
+        return;
+    }
     if (static_cast<int>(s.virtualScratch.size()) < frames)
         s.virtualScratch.resize(static_cast<size_t>(frames));
-    std::lock_guard lock(s.mutex);
     RenderLocked(s, s.virtualScratch.data(), frames);
 }
 }  // namespace

@@ -23,6 +23,7 @@ struct PointerEvent;
 // Declares the type name and the factory of a component class; put it first in the class body.
 #define ZR_COMPONENT(T)                                             \
 public:                                                             \
+    using ZrSelf = T;                                               \
     static constexpr const char* kTypeName = #T;                    \
     const char* typeName() const override {                         \
         return kTypeName;                                           \

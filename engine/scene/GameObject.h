@@ -122,10 +122,24 @@ T* GameObject::AddComponent(Args&&... args) {
     return raw;
 }
 
+namespace detail {
+// A final component type declared with ZR_COMPONENT itself (not inheriting a base's name).
+template <class T>
+concept NamesItself = std::is_final_v<T> && requires {
+    typename T::ZrSelf;
+} && std::is_same_v<typename T::ZrSelf, T>;
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>) {
         return transform_;
+    } else if constexpr (detail::NamesItself<T>) {
+        // A final component type that names itself is matched by its type name (one pointer per
+        // type), much cheaper than a failing dynamic_cast on every other component.
+        for (const auto& c : components_)
+            if (c->typeName() == T::kTypeName && !c->pendingDestroy_) return static_cast<T*>(c.get());
+        return nullptr;
     } else {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->pendingDestroy_) return t;

@@ -44,7 +44,7 @@ void Collect(const GameObject* go, const Canvas* self, float alpha, bool blocks,
 
 void LayOut(GameObject* go) {
     if (!go->activeInHierarchy()) return;
-    if (auto* group = go->GetComponent<LayoutGroup>(); group && group->enabled()) group->SetLayout();
+    if (auto* group = LayoutGroup::On(go); group && group->enabled()) group->SetLayout();
     for (const auto& ch : go->children()) {
         if (!ch->activeInHierarchy()) continue;
         if (auto* rt = ch->GetComponent<RectTransform>()) rt->Sync();

@@ -3,12 +3,18 @@
 // layout pass calls SetLayout on a group before it lays out the group's children.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace zr {
 
 class LayoutGroup : public Component {
 public:
+    LayoutGroup();
+    ~LayoutGroup() override;
     virtual void SetLayout() = 0;
+    // The group on an object, if any (the canvas asks for every object it lays out each frame, so
+    // this looks in the short list of groups instead of through each object's components).
+    static LayoutGroup* On(const GameObject* go);
 };
 
 }  // namespace zr

@@ -179,9 +179,13 @@ TEST_F(AudioChannelTest, SourcePlaysOnTheVirtualClockAndStopsWhenDeactivated) {
     EXPECT_NEAR(src->time(), 0.25f, 0.002f);
     Frames(18);
     EXPECT_FALSE(src->isPlaying());
+    // The clock moves voices on at their pitch and wraps loops, as the mix would.
     src->setLoop(true);
+    src->setPitch(2.0f);
     src->Play();
-    Frames(3);
+    Frames(21);  // 0.35 s at double speed: 0.7 s into a 0.5 s loop
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->time(), 0.2f, 0.002f);
     go->SetActive(false);
     EXPECT_FALSE(src->isPlaying());
     // An inactive source plays nothing.
