@@ -273,6 +273,9 @@ Coroutine GameController::LoseWait() {
 
 void GameController::AddPeople() {
     ++arrivals;
+    // The rescue point's own animation gives the vehicle its bump when the scene names no other.
+    if (!ambulanceAni && GameplayController::instance && GameplayController::instance->endAni)
+        ambulanceAni = GameplayController::instance->endAni->GetComponent<Animator>();
     if (ambulanceAni) ambulanceAni->SetTrigger("Active");
 }
 

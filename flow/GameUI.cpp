@@ -238,7 +238,7 @@ void GameUI::FindBoard() {
     GameplayController* stage = GameplayController::instance;
     GameObject* board = stage ? stage->boardTransform.get() : nullptr;
     if (!board) return;
-    if (!boardSr) boardSr = board->GetComponent<SpriteRenderer>();
+    if (!boardSr) boardSr = board->GetComponentInChildren<SpriteRenderer>(true);
     if (!targetText2) targetText2 = board->GetComponentInChildren<TextMesh>(true);
     if (!targetAni) targetAni = board->GetComponentInChildren<Animator>(true);
 }
@@ -246,20 +246,25 @@ void GameUI::FindBoard() {
 void GameUI::PlaceBoard() {
     FindBoard();
     GameplayController* stage = GameplayController::instance;
-    if (!boardSr || !stage) return;
+    if (!boardSr || !stage || !stage->boardTransform) return;
     for (const Ref<GameObject>& vehicle : {stage->ambulanceObj, stage->planeObj, stage->hospitalObj}) {
-        // Only a board standing beside the vehicles on the rescue point is placed by them.
-        if (!vehicle || !vehicle->activeSelf() ||
-            vehicle->transform()->parent() != boardSr->transform()->parent())
-            continue;
+        // Only a board standing on the rescue point with the vehicles is placed by them.
+        Transform* point = stage->boardTransform->transform()->parent();
+        if (!vehicle || !vehicle->activeSelf() || !point) continue;
+        bool onPoint = false;
+        for (Transform* t = vehicle->transform()->parent(); t && !onPoint; t = t->parent())
+            onPoint = t == point;
+        if (!onPoint) continue;
         auto* art = vehicle->GetComponent<SpriteRenderer>();
         if (!art || !art->sprite) continue;
         // The vehicles stand on the rescue point (their pivot at the bottom), as the board does.
         float top =
             art->sprite->size().y * (1 - art->sprite->pivot().y) * vehicle->transform()->localScale().y;
-        Transform* board = boardSr->transform();
+        Transform* board = stage->boardTransform->transform();
         Vector3 p = board->localPosition();
-        board->setLocalPosition({p.x, vehicle->transform()->localPosition().y + top + boardGap, p.z});
+        // The vehicle's height on the point (holders between them sit unscaled in y).
+        float base = vehicle->transform()->position().y - point->position().y;
+        board->setLocalPosition({p.x, base + top + boardGap, p.z});
         return;
     }
 }

@@ -449,3 +449,26 @@ TEST_F(FlowScriptTest, ScriptsTapShownElementsPressKeysAndTakePictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowPlayTest, AMirroredRescuePointStaysMirroredWhileItsTargetPulses) {
+    std::filesystem::create_directories(levels + "/NormalRemote1");
+    std::ofstream(levels + "/NormalRemote1/Level 1.json") << R"({
+      "name": "Level 1",
+      "components": [{"type": "LevelMap", "totalManInHouse": 2, "totalManRequire": 1, "totalManMax": 2,
+                      "isEndRight": false}],
+      "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
+          {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]}]}]}]})";
+    Boot();
+    ASSERT_TRUE(app->StartLevel(GameMode::Normal, 1, screen::home));
+    Seconds(0.5);
+    ScriptRunner runner;
+    runner.setPrint(false);
+    ASSERT_TRUE(runner.Run(nlohmann::json::parse(R"({"actions": [{"drag": ["target"]},
+        {"until": "rope_connected", "timeout": 3}, {"wait": 0.5}]})")))
+        << runner.output();
+    EXPECT_EQ(GameplayController::instance->endPos->transform()->localScale().x, -1.0f);
+}
+
+}  // namespace

@@ -76,7 +76,7 @@ TEST_F(HudDisplayTest, EachFamilyShowsItsOwnDisplays) {
     GameplayController* stage = GameplayController::instance;
     ASSERT_TRUE(On(stage->hospitalObj));
     float hospitalTop = stage->hospitalObj->GetComponent<SpriteRenderer>()->sprite->size().y;
-    EXPECT_NEAR(ui->boardSr->transform()->localPosition().y, hospitalTop + ui->boardGap, 1e-4f);
+    EXPECT_NEAR(stage->boardTransform->transform()->localPosition().y, hospitalTop + ui->boardGap, 1e-4f);
 
     Play(1, GameMode::Limit);
     EXPECT_TRUE(On(ui->replayBtn));
