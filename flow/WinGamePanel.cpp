@@ -248,24 +248,7 @@ void WinGamePanel::OnClickX2CoinButton() {
         GrantMultiplier();
         return;
     }
-    MasterControl* ads = MasterControl::Instance;
-    if (!ads) return;
-    Ref<WinGamePanel> self = this;
-    ads->CheckInternet(
-        [self](bool online) {
-            HideWaiting();
-            if (!self) return;
-            if (!online) {
-                ShowNoAds();
-                return;
-            }
-            if (!MasterControl::Instance) return;
-            MasterControl::Instance->ShowRewardedAd([self](bool watched) {
-                HideWaiting();
-                if (self && watched) self->GrantMultiplier();
-            });
-        },
-        true);
+    RewardIfOnline(true, &WinGamePanel::GrantMultiplier);
 }
 
 void WinGamePanel::GrantMultiplier() {
@@ -286,11 +269,15 @@ void WinGamePanel::GrantMultiplier() {
 }
 
 void WinGamePanel::OnWatchAd() {
+    RewardIfOnline(false, &WinGamePanel::GrantFreeCoins);
+}
+
+void WinGamePanel::RewardIfOnline(bool waitingUI, void (WinGamePanel::*grant)()) {
     MasterControl* ads = MasterControl::Instance;
     if (!ads) return;
     Ref<WinGamePanel> self = this;
     ads->CheckInternet(
-        [self](bool online) {
+        [self, grant](bool online) {
             HideWaiting();
             if (!self) return;
             if (!online) {
@@ -298,12 +285,12 @@ void WinGamePanel::OnWatchAd() {
                 return;
             }
             if (!MasterControl::Instance) return;
-            MasterControl::Instance->ShowRewardedAd([self](bool watched) {
+            MasterControl::Instance->ShowRewardedAd([self, grant](bool watched) {
                 HideWaiting();
-                if (self && watched) self->GrantFreeCoins();
+                if (self && watched) (self.get()->*grant)();
             });
         },
-        false);
+        waitingUI);
 }
 
 void WinGamePanel::GrantFreeCoins() {

@@ -93,6 +93,9 @@ public:
     void setCurrentFreeSkinID(int id) { currentFreeSkinID_ = id; }
 
 private:
+    // Checks the internet (with the waiting overlay when asked), then asks for a rewarded
+    // advertisement and grants `grant` when it is watched; offline shows the no-advertisement popup.
+    void RewardIfOnline(bool waitingUI, void (WinGamePanel::*grant)());
     Coroutine ShowButtonsAfter(float seconds);
     Coroutine ShowFirstStar();
     Coroutine MultiplierOffer();
