@@ -195,34 +195,10 @@ void Human::GetInTeleport() {
 }
 
 Coroutine Human::DoGetInTeleport() {
-    GameplayController* gc = GameplayController::instance;
-    float speed = gc ? gc->speed : 0.3f;
     wasReach = isMoving = isDead = isWaiting = false;
     isTeleport = true;
-    Transform* t = transform();
-    float z = t->position().z;
-    Tweens::Kill(t);
-    if (gc && gc->startTeleportTrans) {
-        Vector3 in = gc->startTeleportTrans->transform()->position();
-        Tweens::Move(t, {in.x, in.y, z}, speed);
-    }
-    Tweens::Scale(t, 0, speed);
-    co_await WaitForSeconds{speed};
-    Tweens::Kill(t);
-    if (gc && gc->endTeleportTrans) {
-        Vector3 out = gc->endTeleportTrans->transform()->position();
-        t->setPosition({out.x, out.y, z});
-    }
-    co_await NextFrame{};
-    Vector3 spot = t->position();
-    if (gc && gc->endPos) {
-        GameObject* mark = gc->endPos->child(0) ? gc->endPos->child(0) : gc->endPos.get();
-        spot = mark->transform()->position();
-    }
     float s = HumanController::instance ? HumanController::instance->scaleValue.x : 0.18962f;
-    Tweens::Move(t, {spot.x + offset.x, spot.y + offset.y, z}, speed);
-    Tweens::Scale(t, Vector3{s, s, s}, speed);
-    co_await WaitForSeconds{speed};
+    co_await PassPortals({offset.x, offset.y}, s);
     // Out of the portals: a burning person dies on arrival as one who slid would.
     isTeleport = false;
     ReachEndPos();

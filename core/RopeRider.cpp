@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "engine/anim/StickRig.h"
 #include "engine/base/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/time/Tween.h"
 
 namespace zr {
 
@@ -326,6 +328,34 @@ Coroutine RopeRider::Settle(float extraDrop, float idleSpeed, const char* animat
     if (ani) ani->sortingOrder = 50;
     if (teleport_) StopCoroutine(teleport_);
     AfterSettle();
+}
+
+Coroutine RopeRider::PassPortals(Vector2 offset, float scale) {
+    GameplayController* gc = GameplayController::instance;
+    float speed = gc ? gc->speed : 0.3f;
+    Transform* t = transform();
+    float z = t->position().z;
+    Tweens::Kill(t);
+    if (gc && gc->startTeleportTrans) {
+        Vector3 in = gc->startTeleportTrans->transform()->position();
+        Tweens::Move(t, {in.x, in.y, z}, speed);
+    }
+    Tweens::Scale(t, 0, speed);
+    co_await WaitForSeconds{speed};
+    Tweens::Kill(t);
+    if (gc && gc->endTeleportTrans) {
+        Vector3 out = gc->endTeleportTrans->transform()->position();
+        t->setPosition({out.x, out.y, z});
+    }
+    co_await NextFrame{};
+    Vector3 spot = t->position();
+    if (gc && gc->endPos) {
+        GameObject* mark = gc->endPos->child(0) ? gc->endPos->child(0) : gc->endPos.get();
+        spot = mark->transform()->position();
+    }
+    Tweens::Move(t, {spot.x + offset.x, spot.y + offset.y, z}, speed);
+    Tweens::Scale(t, Vector3{scale, scale, scale}, speed);
+    co_await WaitForSeconds{speed};
 }
 
 }  // namespace zr

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Coroutine.h"
 
 namespace zr {
 
@@ -98,6 +99,10 @@ public:
     void PlayLoop(const std::string& name);
 
 protected:
+    // Into the teleport booster's entry drawing (shrinking), out at its exit drawing, and over to
+    // the rescue point's teleport spot plus `offset`, growing back to `scale`; each move takes the
+    // stage's booster speed.
+    Coroutine PassPortals(Vector2 offset, float scale);
     // The reset shared by OnStart of both: in the play, still, hidden, no falls.
     void ResetForPlay();
     // Idling: strolling between the two spots, then a hop.

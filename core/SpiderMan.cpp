@@ -205,8 +205,6 @@ void SpiderMan::GetInTeleport() {
 }
 
 Coroutine SpiderMan::DoGetInTeleport() {
-    GameplayController* gc = GameplayController::instance;
-    float speed = gc ? gc->speed : 0.3f;
     wasReach = isMoving = isDead = isWaiting = false;
     // The rope is done with: it is no longer drawn and takes no more drags.
     if (RopeController* rope = RopeController::instance) {
@@ -214,29 +212,7 @@ Coroutine SpiderMan::DoGetInTeleport() {
         rope->gameObject()->SetActive(false);
     }
     HangFigure(false);
-    Transform* t = transform();
-    float z = t->position().z;
-    Tweens::Kill(t);
-    if (gc && gc->startTeleportTrans) {
-        Vector3 in = gc->startTeleportTrans->transform()->position();
-        Tweens::Move(t, {in.x, in.y, z}, speed);
-    }
-    Tweens::Scale(t, 0, speed);
-    co_await WaitForSeconds{speed};
-    Tweens::Kill(t);
-    if (gc && gc->endTeleportTrans) {
-        Vector3 out = gc->endTeleportTrans->transform()->position();
-        t->setPosition({out.x, out.y, z});
-    }
-    co_await NextFrame{};
-    Vector3 spot = t->position();
-    if (gc && gc->endPos) {
-        GameObject* mark = gc->endPos->child(0) ? gc->endPos->child(0) : gc->endPos.get();
-        spot = mark->transform()->position();
-    }
-    Tweens::Move(t, {spot.x, spot.y, z}, speed);
-    Tweens::Scale(t, Vector3{kHeroScale, kHeroScale, kHeroScale}, speed);
-    co_await WaitForSeconds{speed};
+    co_await PassPortals({0, 0}, kHeroScale);
     ReachEndPos();
 }
 
