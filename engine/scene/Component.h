@@ -25,6 +25,13 @@ struct PointerEvent;
 public:                                                             \
     using ZrSelf = T;                                               \
     static constexpr const char* kTypeName = #T;                    \
+    static const void* StaticTypeTag() {                            \
+        static const char tag = 0;                                  \
+        return &tag;                                                \
+    }                                                               \
+    const void* typeTag() const override {                          \
+        return StaticTypeTag();                                     \
+    }                                                               \
     const char* typeName() const override {                         \
         return kTypeName;                                           \
     }                                                               \
@@ -40,6 +47,9 @@ public:
     ~Component() override;
 
     virtual const char* typeName() const = 0;
+    // One address per component type in the whole program (the static of an inline function, which
+    // unlike a string literal is never duplicated between files): exact type checks compare it.
+    virtual const void* typeTag() const = 0;
     // A fresh default instance of the same class (cloning fills its fields from the original).
     virtual std::unique_ptr<Component> newInstance() const = 0;
     // Lists authored fields, references and named operations. Overrides call the base first.

@@ -135,10 +135,10 @@ T* GameObject::GetComponent() const {
     if constexpr (std::is_same_v<T, Transform>) {
         return transform_;
     } else if constexpr (detail::NamesItself<T>) {
-        // A final component type that names itself is matched by its type name (one pointer per
-        // type), much cheaper than a failing dynamic_cast on every other component.
+        // A final component type that names itself is matched by its type tag, much cheaper than
+        // a failing dynamic_cast on every other component.
         for (const auto& c : components_)
-            if (c->typeName() == T::kTypeName && !c->pendingDestroy_) return static_cast<T*>(c.get());
+            if (c->typeTag() == T::StaticTypeTag() && !c->pendingDestroy_) return static_cast<T*>(c.get());
         return nullptr;
     } else {
         for (const auto& c : components_)
