@@ -53,7 +53,7 @@ public:
     void OnClickVibrationOffButton();
 
 private:
-    void SetUp();
+    void SetUp() override;
 };
 
 }  // namespace zr
