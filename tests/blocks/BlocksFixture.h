@@ -17,6 +17,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Prefab.h"
 #include "engine/time/Time.h"
+#include "support/ProblemLog.h"
 #include "support/SceneFixture.h"
 
 namespace zr::test {
@@ -62,27 +63,6 @@ protected:
         rb->setVelocity(v);
         return go;
     }
-};
-
-// Collects the warning and error lines written while it lives.
-class ProblemLog {
-public:
-    ProblemLog()
-        : id_(Log::AddSink([this](LogLevel level, const std::string& line) {
-              if (level >= LogLevel::Warning) lines.push_back(line);
-          })) {}
-    ~ProblemLog() { Log::RemoveSink(id_); }
-    ProblemLog(const ProblemLog&) = delete;
-    ProblemLog& operator=(const ProblemLog&) = delete;
-    bool contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_;
 };
 
 }  // namespace zr::test

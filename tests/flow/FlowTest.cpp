@@ -28,6 +28,7 @@
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
+#include "support/QuietScript.h"
 
 using namespace zr;
 using namespace zr::test;
@@ -411,41 +412,38 @@ TEST_F(FlowPlayTest, TheRopeWrapsAroundAnObstacleInALevelStartedFromHome) {
 
 namespace {
 
-class FlowScriptTest : public FlowFixture {
+class FlowScriptTest : public FlowFixture, public QuietScript {
 protected:
-    bool Run(const char* text) {
-        runner = ScriptRunner();
-        runner.setPrint(false);
-        runner.shotsDir = shots;
-        return runner.Run(nlohmann::json::parse(text));
+    void SetUp() override {
+        FlowFixture::SetUp();
+        shotsDir = shots;
     }
-    ScriptRunner runner;
     std::string shots = Paths::MakeTempDir("zipline-flow-shots");
 };
 
 TEST_F(FlowScriptTest, ScriptsTapShownElementsPressKeysAndTakePictures) {
     Boot();
     RenderSystem::Install();
-    EXPECT_TRUE(
-        Run(R"({"actions": [{"tap": "ChaptersButton"}, {"wait": 0.1}, {"expect": {"screen": "menuchap"}},
+    EXPECT_TRUE(RunScript(
+        R"({"actions": [{"tap": "ChaptersButton"}, {"wait": 0.1}, {"expect": {"screen": "menuchap"}},
         {"until": "shown:ChapterMenu", "timeout": 1}, {"key": "Back"}, {"wait": 0.1},
         {"expect": {"screen": "home"}}, {"shot": "home"}]})"))
         << runner.output();
     EXPECT_TRUE(std::filesystem::exists(shots + "/home.png"));
     // A hidden element cannot be tapped; a picture name cannot leave the pictures folder.
-    EXPECT_FALSE(Run(R"({"actions": [{"tap": "NextLevelButton"}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"tap": "NextLevelButton"}]})"));
     EXPECT_THAT(runner.output(),
                 ::testing::HasSubstr("no shown element or object named \"NextLevelButton\""));
-    EXPECT_FALSE(Run(R"({"actions": [{"shot": "../outside"}]})"));
-    EXPECT_FALSE(Run(R"({"actions": [{"key": "NoSuchKey"}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"shot": "../outside"}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"key": "NoSuchKey"}]})"));
     // Starting a level waits for its set-up; the flow's values read back.
     AddLevel(3);
-    EXPECT_TRUE(Run(R"({"actions": [{"start": {"family": "Normal", "level": 3}},
+    EXPECT_TRUE(RunScript(R"({"actions": [{"start": {"family": "Normal", "level": 3}},
         {"expect": {"screen": "game", "level": 3, "family": "Normal", "result": "playing", "stars": 0}}]})"))
         << runner.output();
-    EXPECT_FALSE(Run(R"({"actions": [{"start": {"family": "Normal", "level": 4}}]})"))
+    EXPECT_FALSE(RunScript(R"({"actions": [{"start": {"family": "Normal", "level": 4}}]})"))
         << "no asset for level 4";
-    EXPECT_FALSE(Run(R"({"actions": [{"start": {"family": "Weekly", "level": 1}}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"start": {"family": "Weekly", "level": 1}}]})"));
 }
 
 }  // namespace

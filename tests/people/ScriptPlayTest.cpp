@@ -5,6 +5,7 @@
 
 #include "PeopleFixture.h"
 #include "flow/ScriptRunner.h"
+#include "support/QuietScript.h"
 
 using namespace zr;
 using namespace zr::test;
@@ -13,20 +14,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class ScriptPlayTest : public PeopleFixture {
-protected:
-    bool Run(const char* text) {
-        runner = ScriptRunner();
-        runner.setPrint(false);
-        return runner.Run(nlohmann::json::parse(text));
-    }
-    std::string Output() const { return runner.output(); }
-    ScriptRunner runner;
-};
+class ScriptPlayTest : public PeopleFixture, public QuietScript {};
 
 TEST_F(ScriptPlayTest, ALevelPlayedThroughTheRopeSavesEveryoneAndTheHeroEndsIt) {
     MakeLevel(3, 2, 3);
-    EXPECT_TRUE(Run(R"({"actions": [
+    EXPECT_TRUE(RunScript(R"({"actions": [
         {"drag": ["target"]},
         {"until": "rope_connected", "timeout": 2},
         {"hold": 1.0},
@@ -45,27 +37,27 @@ TEST_F(ScriptPlayTest, ALevelPlayedThroughTheRopeSavesEveryoneAndTheHeroEndsIt) 
 
 TEST_F(ScriptPlayTest, PressesOnTheRopeAreIgnoredWhilePeopleMove) {
     MakeLevel(3, 1, 3);
-    ASSERT_TRUE(Run(R"({"actions": [{"drag": ["target"]}, {"until": "rope_connected", "timeout": 2},
+    ASSERT_TRUE(RunScript(R"({"actions": [{"drag": ["target"]}, {"until": "rope_connected", "timeout": 2},
         {"hold": 0.6}]})"))
         << Output();
     ASSERT_TRUE(humans->IsHumenMoving());
     std::vector<Vector2> before = rope->positions;
-    EXPECT_FALSE(Run(R"({"actions": [{"drag": [[0, 0]]}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"drag": [[0, 0]]}]})"));
     EXPECT_THAT(Output(), HasSubstr("people are moving"));
     EXPECT_FALSE(rope->isMoving);
     EXPECT_EQ(rope->positions.size(), before.size());
     EXPECT_TRUE(rope->isConnected) << "the rope stays in the target";
     // Holding still works meanwhile, and the next person leaves.
-    EXPECT_TRUE(Run(R"({"actions": [{"hold": 0.5}, {"expect": {"released": 3}}]})")) << Output();
+    EXPECT_TRUE(RunScript(R"({"actions": [{"hold": 0.5}, {"expect": {"released": 3}}]})")) << Output();
 }
 
 TEST_F(ScriptPlayTest, AHoldTheGameDoesNotTakeFailsTheScript) {
     MakeLevel(1, 1, 1);
     game->canPress = false;
-    EXPECT_FALSE(Run(R"({"actions": [{"hold": 1}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"hold": 1}]})"));
     EXPECT_THAT(Output(), HasSubstr("canPress is false"));
     game->canPress = true;
-    EXPECT_FALSE(Run(R"({"actions": [{"hold": {"until": "hero_arrived", "timeout": 0.5}}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"hold": {"until": "hero_arrived", "timeout": 0.5}}]})"));
     EXPECT_THAT(Output(), HasSubstr("not reached within"));
     Frame();
     EXPECT_FALSE(game->isClicked) << "a failed hold lets go";

@@ -5,26 +5,18 @@
 
 #include "flow/ScriptRunner.h"
 #include "rope/RopeFixture.h"
+#include "support/QuietScript.h"
 
 namespace zr::test {
 namespace {
 
 using ::testing::HasSubstr;
 
-class RopeScript : public RopeFixture {
-protected:
-    bool Run(const char* text) {
-        runner = ScriptRunner();
-        runner.setPrint(false);
-        return runner.Run(nlohmann::json::parse(text));
-    }
-    std::string Output() const { return runner.output(); }
-    ScriptRunner runner;
-};
+class RopeScript : public RopeFixture, public QuietScript {};
 
 TEST_F(RopeScript, ADragTracesItsPointsAndConnectsAtTheTarget) {
     Round({0, 0.6f}, 0.5f);
-    EXPECT_TRUE(Run(R"({"actions": [
+    EXPECT_TRUE(RunScript(R"({"actions": [
         {"drag": [[2.5, 2.0], [2.5, -0.6]]},
         {"expect": {"rope": {"connected": false, "points": 4, "nodes": 1}}},
         {"drag": [[2.5, 2.0], "hand", "target"], "speed": 12},
@@ -37,7 +29,7 @@ TEST_F(RopeScript, ADragTracesItsPointsAndConnectsAtTheTarget) {
 }
 
 TEST_F(RopeScript, NamedPointsAndAWrongExpectation) {
-    EXPECT_FALSE(Run(R"({"actions": [
+    EXPECT_FALSE(RunScript(R"({"actions": [
         {"drag": ["hand", [0.5, 0.5]]},
         {"expect": {"rope": {"connected": true, "points": 2}}}
     ]})"));
@@ -52,18 +44,18 @@ TEST_F(RopeScript, RefusedPressesAndBadArgumentsFailWithTheReason) {
         const char* line;
     };
     rope->active = false;
-    EXPECT_FALSE(Run(R"({"actions": [{"drag": [[0, 0]]}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"drag": [[0, 0]]}]})"));
     EXPECT_THAT(Output(), HasSubstr("refused: the rope does not take drags now"));
     rope->active = true;
     game->isLevelDone = true;
-    EXPECT_FALSE(Run(R"({"actions": [{"drag": [[0, 0]]}]})"));
+    EXPECT_FALSE(RunScript(R"({"actions": [{"drag": [[0, 0]]}]})"));
     EXPECT_THAT(Output(), HasSubstr("refused: the level is done"));
     game->isLevelDone = false;
     for (const Case& c : {Case{R"({"actions": [{"drag": []}]})", "expected a list of points"},
                           Case{R"({"actions": [{"drag": [[1]]}]})", "not a point"},
                           Case{R"({"actions": [{"drag": [[1, 1]], "speed": 0}]})", "\"speed\" must be"},
                           Case{R"({"actions": [{"drag": ["nowhere"]}]})", "no point named \"nowhere\""}}) {
-        EXPECT_FALSE(Run(c.script)) << c.script;
+        EXPECT_FALSE(RunScript(c.script)) << c.script;
         EXPECT_THAT(Output(), HasSubstr(c.line)) << c.script;
     }
     // A failed drag lets go of the pointer; the release lands in the next frame.
@@ -74,7 +66,7 @@ TEST_F(RopeScript, RefusedPressesAndBadArgumentsFailWithTheReason) {
 TEST_F(RopeScript, ADragThatCannotArriveNotesItAndGoesOn) {
     rope->isLimitRope = true;
     rope->maxRopeLength = 2;
-    EXPECT_TRUE(Run(R"({"actions": [{"drag": [[2, -2], [-2, 1]]}]})")) << Output();
+    EXPECT_TRUE(RunScript(R"({"actions": [{"drag": [[2, -2], [-2, 1]]}]})")) << Output();
     EXPECT_THAT(Output(), HasSubstr("note: drag: the head did not reach point 1"));
     EXPECT_LE(rope->GetRopeLength(), 2.0f + 1e-3f);
 }
