@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "services/LevelCatalogue.h"
 #include "app/AppCommand.h"
 #include "core/LevelChecker.h"
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 #include "engine/base/Log.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
@@ -34,7 +35,7 @@ int CheckLevels(const Options&) {
         return 2;
     }
     int failing = 0;
-    for (int m = 0; m < Controller::TOTAL_MODE; ++m) {
+    for (int m = 0; m < kGameModeCount; ++m) {
         GameMode mode = static_cast<GameMode>(m);
         std::vector<int> present, missing;
         std::vector<LevelCheck> bad;

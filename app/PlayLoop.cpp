@@ -24,6 +24,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
+#include "services/DevSwitch.h"
 #include "flow/GameScenes.h"
 
 namespace zr {
@@ -34,7 +35,7 @@ bool LoadStartScene(const Options& opt) {
     if (!scene.empty()) return GameScenes::LoadNamed(scene);
     if (!GameScenes::LoadGame()) return false;
     // The developer switch: free boosters and skips, open locks, the level map's key C.
-    if (opt.has("--dev") && Controller::Instance) Controller::Instance->isTest = true;
+    if (opt.has("--dev")) DevSwitch::Set(true);
     return true;
 }
 

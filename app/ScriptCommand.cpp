@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "services/LevelCatalogue.h"
 #include "app/AppCommand.h"
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -23,9 +24,10 @@
 #include "engine/time/WallClock.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
+#include "services/DevSwitch.h"
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -44,7 +46,7 @@ bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error) {
         error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
         return false;
     }
-    if (dev && Controller::Instance) Controller::Instance->isTest = true;
+    if (dev) DevSwitch::Set(true);
     return true;
 }
 
@@ -120,10 +122,10 @@ int ReplaySolutions(const Options& opt) {
     double simulated = 0;
     std::vector<double> frames;
     auto wallStart = std::chrono::steady_clock::now();
-    for (int m = 0; m < Controller::TOTAL_MODE; ++m) {
+    for (int m = 0; m < kGameModeCount; ++m) {
         GameMode mode = static_cast<GameMode>(m);
         if (!family.empty() && family != GameModeName(mode)) continue;
-        for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level) {
+        for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level) {
             if (only > 0 && level != only) continue;
             std::string asset = LevelGenerator::AssetPath(LevelAssetName(mode, level));
             if (!std::filesystem::exists(asset)) continue;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/Human.h"
 #include "core/HumanController.h"
@@ -46,7 +47,7 @@ LevelMap* SetUpStage(NoReports& listener) {
     GameObject* go = World::AddRoot(std::move(root));
     auto* map = go->GetComponent<LevelMap>();
     map->SetUp(LevelData::Make(1, GameMode::Normal), &listener);
-    GameController::instance->levelMap = map;
+    LevelGenerator::Adopt(map);
     FrameLoop::RunFrames(20);
     // A long zigzag rope, so the sliders stay on it for the whole measurement.
     std::vector<Vector2> rope{{-2, 2.2f}};

@@ -1,17 +1,15 @@
+#include "services/LevelCatalogue.h"
 #include "core/DataLoader.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "flow/Controller.h"
 
 namespace zr {
 
 void DataLoader::Awake() {
-    if (!Instance) Instance = this;
     Load();
 }
 
 void DataLoader::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 std::array<Data, kGameModeCount>& DataLoader::Load() {
@@ -20,7 +18,7 @@ std::array<Data, kGameModeCount>& DataLoader::Load() {
         GameMode mode = static_cast<GameMode>(m);
         Data& d = loadedData[static_cast<size_t>(m)];
         d.data.clear();
-        for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level)
+        for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level)
             d.Add(LevelData::Make(level, mode));
     }
     built_ = true;

@@ -4,15 +4,16 @@
 
 #include <array>
 
-#include "core/Data.h"
+#include "services/Data.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class DataLoader : public Component {
+class DataLoader : public SingleInstance<DataLoader> {
     ZR_COMPONENT(DataLoader)
 public:
-    static inline DataLoader* Instance = nullptr;
+    ZR_INSTANCE_NAME(Instance)
 
     std::array<Data, kGameModeCount> loadedData;
 

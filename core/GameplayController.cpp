@@ -1,5 +1,7 @@
 #include "core/GameplayController.h"
 
+#include <algorithm>
+
 #include "core/HumanController.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
@@ -14,20 +16,17 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Input.h"
-#include "flow/GameUI.h"
-#include "objects/ObjectPooler.h"
-#include "objects/RemovableObject.h"
+#include "core/IRemovable.h"
+#include "core/LevelEvents.h"
 #include "services/SoundManager.h"
 
 namespace zr {
 
 void GameplayController::Awake() {
-    if (!instance) instance = this;
     if (!ambulanceSFX) ambulanceSFX = ClipLibrary::Find("ambulanceSFX");
 }
 
 void GameplayController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameplayController::visit(FieldVisitor& v) {
@@ -153,7 +152,18 @@ void GameplayController::OnDeActiveEraseBoosting() {
     isBoosting = false;
     if (eraseFilter) eraseFilter->SetActive(false);
     onDeactiveErase.Invoke();
-    if (GameUI::instance) GameUI::instance->CheckErase();
+    LevelEvents::removablesChanged.Invoke();
+}
+
+void GameplayController::AddRemovable(IRemovable* removable) {
+    if (removable && std::find(listRemovableObjectInLevel.begin(), listRemovableObjectInLevel.end(), removable) ==
+                         listRemovableObjectInLevel.end())
+        listRemovableObjectInLevel.push_back(removable);
+}
+
+void GameplayController::RemoveRemovable(IRemovable* removable) {
+    std::erase(listRemovableObjectInLevel, removable);
+    LevelEvents::removablesChanged.Invoke();
 }
 
 void GameplayController::Update() {
@@ -174,7 +184,10 @@ bool GameplayController::EraseAt(const std::vector<GameObject*>& hits) {
     if (!isBoosting || isWaitingErase) return false;
     for (GameObject* go : hits) {
         if (!go) continue;
-        if (auto* removable = go->GetComponent<RemovableObject>()) {
+        auto it = std::find_if(listRemovableObjectInLevel.begin(), listRemovableObjectInLevel.end(),
+                               [go](IRemovable* r) { return r->removableObject() == go; });
+        if (it != listRemovableObjectInLevel.end()) {
+            IRemovable* removable = *it;
             isWaitingErase = true;
             Ref<GameplayController> self = this;
             removable->HideObject([self] {

@@ -10,23 +10,23 @@
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
 class RopeController;
 class HumanController;
 class SpiderMan;
-class RemovableObject;
-class ObjectPooler;
+class IRemovable;
 class Animator;
 
-class GameplayController : public Component {
+class GameplayController : public SingleInstance<GameplayController> {
     ZR_COMPONENT(GameplayController)
 public:
     using OnEraseDelegate = std::function<void()>;
     using OnDeactiveEraseDelegate = std::function<void()>;
 
-    static inline GameplayController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     RopeController* rope = nullptr;
     HumanController* humanController = nullptr;
@@ -42,11 +42,12 @@ public:
     Ref<GameObject> planeAnim;
     Ref<SpiderMan> spider;
     bool isInit = false;
-    Ref<ObjectPooler> erasePooler;
+    // The object holding the pool of erase effects.
+    Ref<GameObject> erasePooler;
     Ref<GameObject> eraseFilter;
     float speedFade = 1.5f;
     float minFade = 0.2f;
-    std::vector<RemovableObject*> listRemovableObjectInLevel;
+    std::vector<IRemovable*> listRemovableObjectInLevel;
     bool isBoosting = false;
     Delegate<> onErase;
     Delegate<> onDeactiveErase;
@@ -76,6 +77,10 @@ public:
     // The erase booster's tap: removes the first removable obstacle among the objects hit.
     // Returns true when one was picked.
     bool EraseAt(const std::vector<GameObject*>& hits);
+    // A removable obstacle enabled in the level joins the list, and leaves it when disabled (the
+    // HUD hears of each leave, so the erase button can hide).
+    void AddRemovable(IRemovable* removable);
+    void RemoveRemovable(IRemovable* removable);
     void Clear();
 
 private:

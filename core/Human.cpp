@@ -22,7 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
-#include "flow/GameController.h"
+#include "core/LevelGenerator.h"
 
 namespace zr {
 
@@ -33,7 +33,7 @@ bool CarriesBomb(const GameObject* go) {
 }
 
 LevelMap* PlayedMap() {
-    return GameController::instance ? GameController::instance->levelMap : nullptr;
+    return LevelGenerator::CurrentMap();
 }
 }  // namespace
 

@@ -19,8 +19,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
-#include "flow/GameController.h"
-#include "flow/GameUI.h"
+#include "core/LevelEvents.h"
+#include "core/LevelGenerator.h"
 #include "services/PrefInfo.h"
 #include "services/SoundManager.h"
 
@@ -34,13 +34,11 @@ constexpr float kExitRise = 0.9f;
 }  // namespace
 
 void HumanController::Awake() {
-    if (!instance) instance = this;
     if (!slideSFX) slideSFX = ClipLibrary::Find("slideSFX");
     if (!tingSFX) tingSFX = ClipLibrary::Find("tingSFX");
 }
 
 void HumanController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void HumanController::visit(FieldVisitor& v) {
@@ -173,7 +171,7 @@ void HumanController::SendSpider() {
         Log::Warning("LEVEL: no hero on the stage to send along the rope");
         return;
     }
-    Ref<LevelMap> map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    Ref<LevelMap> map = LevelGenerator::CurrentMap();
     hero->MoveFinish([map](bool) {
         if (map) map->CallSpider();
     });
@@ -297,7 +295,7 @@ void HumanController::GetAllHumanReady() {
 }
 
 void HumanController::CheckSpiderMove() {
-    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    LevelMap* map = LevelGenerator::CurrentMap();
     if (currentHuman >= totalMan && isCallSpider && map && map->totalSavedMan >= map->totalManRequire) {
         isCallSpider = false;
         SendSpider();
@@ -340,13 +338,13 @@ Coroutine HumanController::DoTele() {
         ++currentHuman;
         co_await WaitForSeconds{reloadTime};
     }
-    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    LevelMap* map = LevelGenerator::CurrentMap();
     // With nobody left to send and nobody standing in the level to pick up, the hero goes too.
     if (currentHuman >= totalMan && map && map->totalManOrigin >= map->totalManInHouse) {
         if (gc && gc->spider) gc->spider->GetInTeleport();
         isCallSpider = false;
     }
-    if (GameUI::instance) GameUI::instance->CheckTele();
+    LevelEvents::teleportChanged.Invoke();
     co_await WaitForSeconds{0.5f};
     isTeleport = false;
     ScaleTeleportDrawings(0, 0.3f, Ease::InBack);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/time/Tween.h"
 
 namespace zr {
@@ -19,10 +20,10 @@ class Human;
 class GameplayController;
 class RopeController;
 
-class HumanController : public Component {
+class HumanController : public SingleInstance<HumanController> {
     ZR_COMPONENT(HumanController)
 public:
-    static inline HumanController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     // Sound rate limiters.
     bool canPlaySlideSFX = true;

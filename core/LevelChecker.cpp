@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "core/LevelChecker.h"
 
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
-#include "flow/Controller.h"
 
 namespace zr {
 namespace {
@@ -97,7 +97,7 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
 
 std::vector<LevelCheck> LevelChecker::CheckFamily(GameMode mode) {
     std::vector<LevelCheck> out;
-    for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level) out.push_back(Check(mode, level));
+    for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level) out.push_back(Check(mode, level));
     return out;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 
 namespace zr {
 

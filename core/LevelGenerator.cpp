@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "core/LevelGenerator.h"
 
 #include <filesystem>
@@ -9,16 +10,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Prefab.h"
-#include "flow/Controller.h"
 
 namespace zr {
 
 void LevelGenerator::Awake() {
-    if (!Instance) Instance = this;
 }
 
 void LevelGenerator::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 void LevelGenerator::visit(FieldVisitor& v) {
@@ -77,7 +75,7 @@ void LevelGenerator::Init() {
         GameObject* holder =
             m < static_cast<int>(mapholder.size()) ? mapholder[static_cast<size_t>(m)].get() : nullptr;
         if (!holder) continue;
-        int count = Controller::GetTotalLevel(static_cast<GameMode>(m));
+        int count = LevelCatalogue::GetTotalLevel(static_cast<GameMode>(m));
         // A holder with fewer maps than the family's count ends that family's list.
         for (int i = 0; i < count; ++i) {
             GameObject* child = holder->child(i);
@@ -88,41 +86,70 @@ void LevelGenerator::Init() {
     }
 }
 
+LevelMap* LevelGenerator::CurrentMap() {
+    if (Instance && Instance->selectedLevelMap) return Instance->selectedLevelMap.get();
+    return adopted_.get();
+}
+
+void LevelGenerator::Adopt(LevelMap* map) {
+    adopted_ = map;
+    if (!Instance) return;
+    if (Instance->ownsSelected_ && Instance->selectedLevelMap && Instance->selectedLevelMap.get() != map)
+        Instance->selectedLevelMap->gameObject()->SetActive(false);
+    Instance->selectedLevelMap = map;
+    Instance->ownsSelected_ = false;
+}
+
 bool LevelGenerator::SetUp(IOnLevelFinished* l, const LevelDataRef& levelData) {
     if (!levelData) return false;
-    int mode = static_cast<int>(levelData->mode);
-    if (PlayerPrefs::GetInt("OptimizeV7", 1) != 0) {
-        if (mode != currentMode || levelData->level != currentLevel || !selectedLevelMap) {
-            if (selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
-            selectedLevelMap = nullptr;
-            currentMode = -1;
-            currentLevel = 0;
-            auto root = LoadLevelAsset(LevelAssetName(levelData->mode, levelData->level));
-            if (!root) return false;
-            root->setName("Level " + std::to_string(levelData->level));
-            GameObject* go = gameObject()->AddChild(std::move(root));
-            selectedLevelMap = go->GetComponent<LevelMap>();
-            selectedLevelMap->Init();
-        }
-        currentMode = mode;
-        currentLevel = levelData->level;
-        selectedLevelData = levelData;
-        selectedLevelMap->SetUp(levelData, l);
-        selectedLevelMap->Show();
-        return true;
+    if (PlayerPrefs::GetInt("OptimizeV7", 1) == 0) {
+        if (SetUpPreloaded(l, levelData)) return true;
+        Log::Warning("LEVEL: no preloaded map for ", LevelAssetName(levelData->mode, levelData->level),
+                     "; loading it on demand");
     }
-    Init();
-    Clean();
+    return SetUpOnDemand(l, levelData);
+}
+
+bool LevelGenerator::SetUpOnDemand(IOnLevelFinished* l, const LevelDataRef& levelData) {
+    int mode = static_cast<int>(levelData->mode);
+    if (!ownsSelected_ || mode != currentMode || levelData->level != currentLevel || !selectedLevelMap) {
+        Clean();
+        if (ownsSelected_ && selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
+        selectedLevelMap = nullptr;
+        ownsSelected_ = false;
+        currentMode = -1;
+        currentLevel = 0;
+        auto root = LoadLevelAsset(LevelAssetName(levelData->mode, levelData->level));
+        if (!root) return false;
+        root->setName("Level " + std::to_string(levelData->level));
+        GameObject* go = gameObject()->AddChild(std::move(root));
+        selectedLevelMap = go->GetComponent<LevelMap>();
+        ownsSelected_ = true;
+        selectedLevelMap->Init();
+    }
+    currentMode = mode;
+    currentLevel = levelData->level;
     selectedLevelData = levelData;
     listenner = l;
+    selectedLevelMap->SetUp(levelData, l);
+    selectedLevelMap->Show();
+    return true;
+}
+
+bool LevelGenerator::SetUpPreloaded(IOnLevelFinished* l, const LevelDataRef& levelData) {
+    Init();
+    int mode = static_cast<int>(levelData->mode);
     auto& list = levelMaps[static_cast<size_t>(mode)];
     int index = levelData->level - 1;
-    if (index < 0 || index >= static_cast<int>(list.size())) {
-        Log::Error("LEVEL: no preloaded map for ", LevelAssetName(levelData->mode, levelData->level));
-        selectedLevelMap = nullptr;
-        return false;
-    }
+    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)]) return false;
+    Clean();
+    if (ownsSelected_ && selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
+    ownsSelected_ = false;
+    selectedLevelData = levelData;
+    listenner = l;
     selectedLevelMap = list[static_cast<size_t>(index)];
+    currentMode = mode;
+    currentLevel = levelData->level;
     selectedLevelMap->SetUp(levelData, this);
     listLevel = mode < static_cast<int>(mapholder.size()) ? mapholder[static_cast<size_t>(mode)] : nullptr;
     return true;

@@ -8,22 +8,23 @@
 
 #include "core/ICleanable.h"
 #include "core/IOnLevelFinished.h"
-#include "core/LevelData.h"
+#include "services/LevelData.h"
+#include "core/LevelMap.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class LevelMap;
-
-class LevelGenerator : public Component, public ICleanable, public IOnLevelFinished {
+class LevelGenerator : public SingleInstance<LevelGenerator>, public ICleanable, public IOnLevelFinished {
     ZR_COMPONENT(LevelGenerator)
 public:
-    static inline LevelGenerator* Instance = nullptr;
+    ZR_INSTANCE_NAME(Instance)
 
     std::vector<Ref<GameObject>> mapholder;  // one holder per family (preloaded path)
-    std::array<std::vector<LevelMap*>, kGameModeCount> levelMaps;
+    std::array<std::vector<Ref<LevelMap>>, kGameModeCount> levelMaps;
     Ref<GameObject> listLevel;
-    LevelMap* selectedLevelMap = nullptr;
+    // The map in play (on demand, a child of this loader; preloaded, one of levelMaps).
+    Ref<LevelMap> selectedLevelMap;
     LevelDataRef selectedLevelData;
     IOnLevelFinished* listenner = nullptr;
     std::vector<int> levelCounts;
@@ -35,7 +36,15 @@ public:
     void OnDestroy() override;
     void visit(FieldVisitor& v) override;
 
+    // The one owner of the level in play: the map last set up (null before the first level).
+    static LevelMap* CurrentMap();
+    // A map set up by other means becomes the map in play (tests and tools that build a map
+    // themselves).
+    static void Adopt(LevelMap* map);
+
     // Loads (if needed) and starts the level; false (logged) when its asset is missing or broken.
+    // With "OptimizeV7" 0 the preloaded maps are used, and a level missing from them is loaded
+    // on demand instead (logged).
     bool SetUp(IOnLevelFinished* listenner, const LevelDataRef& levelData);
     void Clean() override;
     void OnFinished(LevelMap* levelMap, int totalStar, bool isSkipped) override;
@@ -48,6 +57,13 @@ public:
     // SetLevelsDir (tests and level authoring; empty: back to assets/levels).
     static std::string AssetPath(const std::string& assetName);
     static void SetLevelsDir(const std::string& dir);
+
+private:
+    bool SetUpOnDemand(IOnLevelFinished* listenner, const LevelDataRef& levelData);
+    bool SetUpPreloaded(IOnLevelFinished* listenner, const LevelDataRef& levelData);
+    // The selected map was loaded by this loader (and is destroyed when another replaces it).
+    bool ownsSelected_ = false;
+    static inline Ref<LevelMap> adopted_;
 };
 
 }  // namespace zr

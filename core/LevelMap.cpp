@@ -12,9 +12,9 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
-#include "flow/Controller.h"
-#include "flow/GameController.h"
-#include "flow/GameUI.h"
+#include "core/LevelEvents.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
 
 namespace zr {
 
@@ -34,7 +34,7 @@ void LevelMap::visit(FieldVisitor& v) {
 void LevelMap::Update() {
     // Developer shortcut: C wins the level with three stars (the hero still slides and the final
     // check reports it). Only with the developer switch on, so a player's keyboard cannot win.
-    if (Input::GetKeyDown(KeyCode::C) && Controller::Instance && Controller::Instance->isTest) {
+    if (Input::GetKeyDown(KeyCode::C) && DevSwitch::IsOn()) {
         totalEarnedStar = 3;
         Finish();
     }
@@ -120,7 +120,7 @@ void LevelMap::SetUp(LevelDataRef data, IOnLevelFinished* l) {
     totalSavedMan = 0;
     totalDeadMan = 0;
     totalEarnedStar = 0;
-    int chapter = Controller::Instance ? Controller::Instance->currentChapter : 1;
+    int chapter = levelData ? LevelCatalogue::ChapterOf(levelData->level) : 1;
     bool isPremium = PlayerPrefs::GetInt("ChapterPremium" + std::to_string(chapter), 0) == 1;
 
     if (GameplayController* gc = GameplayController::instance) {
@@ -169,7 +169,7 @@ void LevelMap::Active() {
 Coroutine LevelMap::SettlingPause() {
     settling_ = true;
     Time::setTimeScale(0);
-    co_await WaitForSecondsRealtime{Controller::LEVEL_WAIT_TIME};
+    co_await WaitForSecondsRealtime{kSettlingTime};
     Time::setTimeScale(1);
     settling_ = false;
 }
@@ -198,8 +198,7 @@ bool LevelMap::Moving() const {
 
 void LevelMap::AddPeople() {
     ++totalSavedMan;
-    if (GameUI::instance) GameUI::instance->UpdateTarget(totalSavedMan, totalManRequire);
-    if (GameController::instance) GameController::instance->AddPeople();
+    LevelEvents::peopleSaved.Invoke(totalSavedMan, totalManRequire);
     int arriving = Arriving();
     int left = GetLeftToSave();
     if (arriving == 0 && left == 0) {
@@ -267,6 +266,19 @@ Coroutine LevelMap::FinalCheck() {
 
 void LevelMap::CallSpider() {
     Report(totalEarnedStar);
+}
+
+LevelResult LevelMap::Result(int stars, bool skipped) const {
+    LevelResult r;
+    if (levelData) {
+        r.level = levelData->level;
+        r.mode = levelData->mode;
+    }
+    r.stars = stars;
+    r.saved = totalSavedMan;
+    r.dead = totalDeadMan;
+    r.skipped = skipped;
+    return r;
 }
 
 void LevelMap::Report(int stars) {

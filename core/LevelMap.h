@@ -5,14 +5,18 @@
 
 #include "core/ICleanable.h"
 #include "core/IOnLevelFinished.h"
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 #include "engine/scene/Component.h"
+#include "services/LevelResult.h"
 
 namespace zr {
 
 class LevelMap : public Component, public ICleanable {
     ZR_COMPONENT(LevelMap)
 public:
+    // Real seconds the simulation stands still after a map shows, so the scene settles unseen.
+    static constexpr float kSettlingTime = 0.2f;
+
     LevelDataRef levelData;
     int totalManOrigin = 0;
     int totalSavedMan = 0;
@@ -77,8 +81,14 @@ public:
     void Active();
     // Stars for S saved with R required and M for three: 3 if S >= M, 2 if S > R, else 1.
     static int StarRule(int saved, int require, int max);
-    // True once a report went out in this play (tests and tools).
+    // Reports sent in this play (tests and tools).
     int reports() const { return reports_; }
+    // True once this play's result went out (until a continue revives the map).
+    bool IsFinished() const { return reports_ > 0; }
+    // A revived map plays on: its result is open again.
+    void ClearReport() { reports_ = 0; }
+    // This play as a value, with the stars of the report.
+    LevelResult Result(int stars, bool skipped = false) const;
 
 protected:
     void Report(int stars);

@@ -4,7 +4,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
-#include "objects/ObstanceTag.h"
+#include "core/ObstanceTag.h"
 
 namespace zr {
 

@@ -2,14 +2,14 @@
 
 #include "core/GameplayController.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "flow/GameController.h"
+#include "core/LevelEvents.h"
 
 namespace zr {
 
 namespace {
+// Presses aimed at the erase booster's target are not holds.
 bool CanUse() {
-    if (GameplayController::instance && GameplayController::instance->isBoosting) return false;
-    return GameController::instance && GameController::instance->canPress;
+    return !(GameplayController::instance && GameplayController::instance->isBoosting);
 }
 }  // namespace
 
@@ -21,11 +21,11 @@ void OnClickImg::OnPointerUp(const PointerEvent&) {
 }
 
 void OnClickImg::Press() {
-    if (CanUse()) GameController::instance->isClicked = true;
+    if (CanUse()) LevelEvents::pressChanged.Invoke(true);
 }
 
 void OnClickImg::Release() {
-    if (CanUse()) GameController::instance->isClicked = false;
+    if (CanUse()) LevelEvents::pressChanged.Invoke(false);
 }
 
 ZR_REGISTER_COMPONENT(OnClickImg);

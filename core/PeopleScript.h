@@ -1,13 +1,12 @@
 #pragma once
-// The people's part of the script format: the "hold" action (hold the press area for a time or
-// until a condition), the conditions "people_moving", "people_idle" and "hero_arrived", and the
+// The people's part of the script format: the conditions "people_moving", "people_idle" and "hero_arrived", and the
 // expectation keys "saved", "dead" and "released". Registered with the script runner at start-up.
 
 namespace zr {
 
 class PeopleScript {
 public:
-    // Adds the action, conditions and expectation keys to the script runner (idempotent).
+    // Adds the conditions and expectation keys to the script runner (idempotent).
     static void Register();
 };
 

@@ -31,8 +31,9 @@
 #include "engine/scene/Layers.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
-#include "flow/GameController.h"
-#include "flow/GameUI.h"
+#include "core/LevelEvents.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -63,7 +64,8 @@ float AngleFromX(Vector2 v) {
 }
 
 bool LevelDone() {
-    return GameController::instance && GameController::instance->isLevelDone;
+    LevelMap* map = LevelGenerator::CurrentMap();
+    return map && map->IsFinished();
 }
 
 bool PeopleMoving() {
@@ -109,12 +111,10 @@ RopeController::RopeController()
       unbuckleSFX(ClipLibrary::Find("unbuckleSFX")) {}
 
 void RopeController::Awake() {
-    if (!instance) instance = this;
     SetUpLayers();
 }
 
 void RopeController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void RopeController::visit(FieldVisitor& v) {
@@ -277,7 +277,7 @@ void RopeController::DragStep() {
             ropeLine->startColor = c;
             ropeLine->endColor = c;
         }
-        if (GameUI::instance) GameUI::instance->SetLength(maxRopeLength - total, 1 - total / maxRopeLength);
+        LevelEvents::ropeLength.Invoke(maxRopeLength - total, 1 - total / maxRopeLength);
     }
     if (!Finite(target)) {
         Log::Warning("ROPE: the head's target is not a number; the step is skipped");

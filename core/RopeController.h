@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
@@ -26,10 +27,10 @@ class Rigidbody2D;
 class SpriteRenderer;
 struct Collision2D;
 
-class RopeController : public Component {
+class RopeController : public SingleInstance<RopeController> {
     ZR_COMPONENT(RopeController)
 public:
-    static inline RopeController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     // ---- Scene values.
     Ref<Camera> mainCam;

@@ -19,8 +19,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Input.h"
-#include "flow/GameController.h"
-#include "flow/ScriptRunner.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
+#include "engine/script/ScriptRunner.h"
 
 namespace zr {
 namespace {
@@ -76,7 +77,7 @@ Vector2 ToScreen(Vector2 world) {
 // Why a press at the head did not start a drag.
 std::string RefusalReason(Vector2 screen) {
     if (!Rope()) return "there is no rope";
-    if (GameController::instance && GameController::instance->isLevelDone) return "the level is done";
+    if (LevelMap* map = LevelGenerator::CurrentMap(); map && map->IsFinished()) return "the level is done";
     if (HumanController::instance && HumanController::instance->IsHumenMoving()) return "people are moving";
     if (!Rope()->active) return "the rope does not take drags now";
     Input::Target t = Input::Pick(screen);

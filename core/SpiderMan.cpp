@@ -19,7 +19,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Tween.h"
-#include "flow/GameController.h"
+#include "core/LevelGenerator.h"
 
 namespace zr {
 
@@ -120,7 +120,7 @@ void SpiderMan::MoveFinish(std::function<void(bool)> action) {
 
 Coroutine SpiderMan::WaitForFinish() {
     co_await WaitUntil{[this] { return isFinish; }};
-    LevelMap* map = GameController::instance ? GameController::instance->levelMap : nullptr;
+    LevelMap* map = LevelGenerator::CurrentMap();
     if (map)
         map->SpiderReach();
     else

@@ -8,10 +8,8 @@
 namespace zr {
 
 void AdsOffLineController::Awake() {
-    if (!instance) instance = this;
 }
 void AdsOffLineController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void AdsOffLineController::visit(FieldVisitor& v) {
@@ -21,7 +19,10 @@ void AdsOffLineController::visit(FieldVisitor& v) {
 
 void AdsOffLineController::Active() {
     gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::adsOffLine;
+    Ref<AdsOffLineController> self = this;
+    ScreenStack::Open(this, screen::adsOffLine, [self] {
+        if (self) self->ClosePanel();
+    });
 }
 
 void AdsOffLineController::ClosePanel() {

@@ -2,13 +2,14 @@
 // The offline notice. First cut: shows and closes; the chapter-notices work builds it.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class AdsOffLineController : public Component {
+class AdsOffLineController : public SingleInstance<AdsOffLineController> {
     ZR_COMPONENT(AdsOffLineController)
 public:
-    static inline AdsOffLineController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,7 +10,7 @@
 #include "engine/time/Tween.h"
 #include "engine/ui/Text.h"
 #include "flow/CoinController.h"
-#include "flow/GameController.h"
+#include "flow/WinGamePanel.h"
 #include "objects/ParticleController.h"
 
 namespace zr {
@@ -28,10 +28,9 @@ void Coin::OnTriggerEnter2D(Collider2D* other) {
     Tweens::Pause(coin);
     coin->setLocalPosition({0, 0, 0});
     other->gameObject()->SetActive(false);
-    GameController* game = GameController::instance;
-    if (game) {
-        ++game->totalCoin;
-        if (coinText) coinText->text = std::to_string(game->totalCoin);
+    if (WinGamePanel* panel = WinGamePanel::instance) {
+        panel->CountCoin(1);
+        if (coinText) coinText->text = std::to_string(panel->totalCoin());
     }
     if (anim) anim->SetTrigger("Hit");
     if (CoinController::instance) CoinController::instance->SfxCoin();

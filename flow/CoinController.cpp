@@ -32,14 +32,12 @@ void CoinController::visit(FieldVisitor& v) {
 }
 
 void CoinController::Awake() {
-    if (!instance) instance = this;
     listCoinTransform.clear();
     if (holderCoin)
         for (const auto& child : holderCoin->children()) listCoinTransform.emplace_back(child.get());
 }
 
 void CoinController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void CoinController::OnDisable() {

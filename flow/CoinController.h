@@ -8,6 +8,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/time/Coroutine.h"
 
 namespace zr {
@@ -15,10 +16,10 @@ namespace zr {
 class GameObject;
 class Transform;
 
-class CoinController : public Component {
+class CoinController : public SingleInstance<CoinController> {
     ZR_COMPONENT(CoinController)
 public:
-    static inline CoinController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     // Where the coins fly (the coin counter) and where they start (the earned-coins line).
     Ref<Transform> target;

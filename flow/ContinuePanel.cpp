@@ -14,10 +14,8 @@
 namespace zr {
 
 void ContinuePanel::Awake() {
-    if (!instance) instance = this;
 }
 void ContinuePanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void ContinuePanel::visit(FieldVisitor& v) {
@@ -57,23 +55,17 @@ void ContinuePanel::Continue() {
     active = false;
     Analytics::LogEvent("continue_reward_click");
     Ref<ContinuePanel> self = this;
-    auto answer = [self](bool watched) {
-        if (Controller::Instance && Controller::Instance->pleaseWaitPanel)
-            Controller::Instance->pleaseWaitPanel->SetActive(false);
-        if (!self || !self->callback) return;
-        if (watched)
-            self->Answer(true);
-        else
-            self->active = true;
-    };
-    if (Controller::Instance && Controller::Instance->isTest) {
-        answer(true);
+    if (!MasterControl::Instance) {
+        active = true;
         return;
     }
-    if (MasterControl::Instance)
-        MasterControl::Instance->ShowRewardedAd(answer);
-    else
-        active = true;
+    MasterControl::Instance->OfferReward({.placement = "continue",
+                                          .owner = Ref<Component>(this),
+                                          .grant =
+                                              [self] {
+                                                  if (self->callback) self->Answer(true);
+                                              },
+                                          .failed = [self] { self->active = true; }});
 }
 
 void ContinuePanel::NoThankClick() {

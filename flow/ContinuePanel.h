@@ -7,16 +7,17 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
 class GameObject;
 class Image;
 
-class ContinuePanel : public Component {
+class ContinuePanel : public SingleInstance<ContinuePanel> {
     ZR_COMPONENT(ContinuePanel)
 public:
-    static inline ContinuePanel* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     // The length of the countdown, seconds of game time.
     static constexpr float kSeconds = 5;
     // The refusal shows while more than this is left (from the first frame on).

@@ -1,65 +1,31 @@
 #pragma once
-// The application controller: owns the flow of a run. It starts the game and shows home, the
-// chapter menu and the level list, starts levels (always through ActiveGame, which ends in
-// PrepareGame and the game controller's SetUp), moves from level to level across chapter
-// boundaries, opens premium chapters whose waiting time has run out, and handles the back key.
+// The application controller: start-up and the glue between the screens. It starts the game and
+// shows home, the chapter menu and the level list, starts levels (always through ActiveGame,
+// which ends in PrepareGame and the game controller's SetUp), leaves a level for home or the
+// level list, and hands the back key to the top screen of the screen stack. Moving from level to
+// level across chapters and the premium chapters' timed opening are ChapterProgression's.
 
-#include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "core/GameMode.h"
-#include "core/LevelData.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/time/Coroutine.h"
+#include "services/LevelData.h"
+#include "services/ScreenStack.h"
 
 namespace zr {
 
 class GameController;
-class GameUI;
 class HomeController;
 class MenuController;
 class LevelButtonManager;
-class WinGamePanel;
-class GameOverPanel;
-class PausePanel;
-class ContinuePanel;
-class Get3StarController;
-class NotiNextChapter;
-class NotiBuyChapter;
-class NotiComingSoon;
-class AdsOffLineController;
 class Text;
-class RatePanel;
 
-// What is on top; each screen sets Controller::current when it opens and the back key acts on it.
-enum class screen {
-    shop,
-    home,
-    menuchap,
-    menulevel,
-    game,
-    pause,
-    gameover,
-    win,
-    quit,
-    endchapter,
-    message,
-    get3star,
-    adsOffLine,
-    setting
-};
-const char* ScreenName(screen s);
-
-class Controller : public Component {
+class Controller : public SingleInstance<Controller> {
     ZR_COMPONENT(Controller)
 public:
-    static inline Controller* Instance = nullptr;
+    ZR_INSTANCE_NAME(Instance)
 
-    static constexpr int TOTAL_MODE = 4;
-    static constexpr float LEVEL_WAIT_TIME = 0.2f;
-    static constexpr std::array<int, TOTAL_MODE> totalLevelList = {120, 35, 75, 60};
     static constexpr int versionCode = 1;
     // Store and social page addresses (build settings).
     static inline const std::string storeLink = "https://zipline-rescue.example/store/android";
@@ -67,34 +33,15 @@ public:
     static inline const std::string storeDeveloperLink = "https://zipline-rescue.example/store/android/maker";
     static inline const std::string storeDeveloper_IOS = "https://zipline-rescue.example/store/ios/maker";
     static inline const std::string fanpageLink = "https://zipline-rescue.example/community";
-
-    // Levels in a family (0 for a value outside the table).
-    static int GetTotalLevel(GameMode mode);
     static int GetVersionCode() { return versionCode; }
-    // At least three digits: 7 -> "007", 42 -> "042", 120 -> "120".
-    static std::string convertLv(int n);
-    // Chapter of a normal level (chapters of 12, from 1).
-    static int ChapterOf(int level) { return (level - 1) / 12 + 1; }
 
-    // ---- Screens and panels (set in the scene).
+    // ---- Set in the scene.
     Ref<MenuController> menuController;
     Ref<LevelButtonManager> menuLevelController;
     Ref<HomeController> homeController;
     Ref<GameController> gameController;
     Ref<GameObject> shopPanel, settingPanel, quitPanel, challengeButtonManager, pleaseWaitPanel;
-    Ref<RatePanel> ratePanel;
-    Ref<GameOverPanel> gameOverPanel;
-    Ref<WinGamePanel> winGamePanel;
-    Ref<PausePanel> pausePanel;
-    Ref<GameUI> gameUI;
-    Ref<GameObject> messagePanel;
-    Ref<NotiNextChapter> notiNextChapter;
-    Ref<NotiBuyChapter> notiBuyChapter;
-    Ref<NotiComingSoon> notiComingSoon;
-    Ref<ContinuePanel> continuePanel;
-    Ref<AdsOffLineController> adsOffLineController;
-    Ref<Get3StarController> get3StarPanel;
-    Ref<GameObject> notiNoAdsAvail, restoreSuccess, tutlv1;
+    Ref<GameObject> messagePanel, notiNoAdsAvail, restoreSuccess, tutlv1;
     // The top bar: first child the level variant, second the home variant.
     Ref<GameObject> topUI;
     Ref<Text> coinText;
@@ -103,15 +50,15 @@ public:
     int chapterTotal = 10;
     // The chapter of the level last started.
     int currentChapter = 1;
-    screen current = screen::home;
     // Where the last normal level was started from: home or menuchap.
     screen prev = screen::home;
     bool isPausing = false;
+    // The back key: off while false, and held off for delayBack real seconds after each press.
     bool canBack = true;
     float timeBack = 0;
     float delayBack = 0.3f;
-    // Developer switch: boosters, skip and rewards without advertisements, selection locks open,
-    // the level map's key C. Off in the shipped scene; `--dev` turns it on.
+    // The developer switch's scene value (the switch itself is DevSwitch): boosters, skip and
+    // rewards without advertisements, selection locks open, the level map's key C.
     bool isTest = true;
     std::string placePremium;
     // Set once the start-up has reached the home screen (scripts start levels from there).
@@ -125,47 +72,39 @@ public:
     void visit(FieldVisitor& v) override;
 
     // ---- Navigation.
+    // Goes home: the level in play (if any) stops first, every screen above home closes.
     void OnClickButtonHome();
     void OnClickChapterBtn();
     void OnClickPauseButton();
     void PrepareHome(bool toHome);
     void PrepareMenu(bool toMenu);
     void LevelToChap();
+    // Leaves the level in play for the level list it was chosen from, or home.
     void GameToLevel();
     void ShowBannerImg();
+    // The back key's action of the screens whose back key goes home (the end-of-chapter notices).
+    static ScreenStack::BackAction HomeAction();
     void HideBannerImg();
 
     // ---- Levels.
-    // Starts a level; callers set the game controller's currentLevel and levelMap first
-    // (StartLevel does that for the level buttons, the home play button and scripts).
     void ActiveGame(const LevelDataRef& levelData, bool isReplay);
     void PrepareGame(const LevelDataRef& levelData);
     // Starts a level the way a level button does; `from` is where it was chosen (home or menuchap).
     // False (logged) when the family or the level is not in the catalogue.
     bool StartLevel(GameMode mode, int level, screen from);
+    // After a win or a skip: ChapterProgression's next step.
     void NextLevel(bool isSkip);
     void Retry();
-    int GetStarInChaper(int chapter) const;
-    bool IsExistInArray(int value, const std::vector<int>& array);
-    // Opens premium chapters whose waiting time has run out.
-    void LoadChapter();
-    void SetUpPremiumChapter();
 
-    // ---- The three-star offer.
-    void OnClick3Star();
-    void On3StarRewarded();
-
-    // The top bar shown in its level variant (first child) or its home variant (second child).
+    // The top bar shown in its level variant (first child) or its home variant (second child),
+    // each with the stored coin total.
     void ShowTopLevelVariant();
     void ShowTopHomeVariant();
-    // Shows the stored coins in the top bar.
     void RefreshCoins();
 
 private:
     Coroutine GoHome();
     Coroutine GoChapterMenu();
-    Coroutine StartGame(LevelDataRef levelData);
-    Coroutine NextFrameThen(std::function<void()> fn);
     void HandleBack();
     bool started_ = false;
 };

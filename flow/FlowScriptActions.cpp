@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 #include "core/LevelMap.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "services/PrefInfo.h"
 
 namespace zr {
@@ -64,7 +64,8 @@ public:
             return Status::Running;
         }
         GameController* game = Game();
-        bool ready = game && game->isInGame && game->levelMap && !game->levelMap->isSettling() &&
+        LevelMap* map = game ? game->levelMap() : nullptr;
+        bool ready = game && game->isInGame && map && !map->isSettling() &&
                      game->selectedLevelData && game->selectedLevelData->level == level_ &&
                      game->selectedLevelData->mode == mode_;
         if (ready) return Status::Done;
@@ -110,7 +111,7 @@ bool RegisterFlowScript() {
     ScriptRunner::RegisterCondition("lost",
                                     [](const std::string&) { return Game() && Game()->lastResult() < 0; });
     ScriptRunner::RegisterCondition("screen", [](const std::string& name) {
-        return Controller::Instance && name == ScreenName(Controller::Instance->current);
+        return name == ScreenName(ScreenStack::Top());
     });
     ScriptRunner::RegisterExpectation("result", [](const Json& want, std::string& found) {
         found = ResultName();
@@ -123,7 +124,7 @@ bool RegisterFlowScript() {
         return want.is_number_integer() && want.get<int>() == stars;
     });
     ScriptRunner::RegisterExpectation("screen", [](const Json& want, std::string& found) {
-        found = Controller::Instance ? ScreenName(Controller::Instance->current) : "none";
+        found = ScreenName(ScreenStack::Top());
         return want.is_string() && want.get<std::string>() == found;
     });
     ScriptRunner::RegisterExpectation("level", [](const Json& want, std::string& found) {

@@ -1,9 +1,8 @@
 #include "flow/GameController.h"
 
-#include <exception>
-
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelEvents.h"
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "core/RopeController.h"
@@ -27,16 +26,15 @@
 #include "objects/BackGroundManager.h"
 #include "objects/BulletManager.h"
 #include "services/Analytics.h"
+#include "services/LevelCatalogue.h"
 #include "services/MasterControl.h"
 #include "services/PrefInfo1.h"
+#include "services/PrefKeys.h"
+#include "services/ScreenStack.h"
 #include "services/SoundManager.h"
 
 namespace zr {
 namespace {
-
-std::string ModeName(GameMode mode) {
-    return GameModeName(mode);
-}
 
 void AskInterstitial() {
     if (MasterControl::Instance) MasterControl::Instance->ShowInterstitialAd();
@@ -46,16 +44,25 @@ void RemoveProjectiles() {
     if (BulletManager::instance) BulletManager::instance->DeactiveAll();
 }
 
+template <class T>
+void Hide(T* screen) {
+    if (screen) screen->gameObject()->SetActive(false);
+}
+
 }  // namespace
 
 void GameController::Awake() {
-    if (!instance) instance = this;
+    if (instance == this) {
+        savedSub_ = Subscription(LevelEvents::peopleSaved, [this](int, int) { OnPeopleSaved(); });
+        pressSub_ = Subscription(LevelEvents::pressChanged, [this](bool down) { OnPress(down); });
+    }
     // Hidden until a level starts.
     gameObject()->SetActive(false);
 }
 
 void GameController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    savedSub_.reset();
+    pressSub_.reset();
 }
 
 void GameController::visit(FieldVisitor& v) {
@@ -70,6 +77,10 @@ void GameController::visit(FieldVisitor& v) {
     v.op("Close", this, &GameController::Close);
 }
 
+LevelMap* GameController::levelMap() const {
+    return LevelGenerator::CurrentMap();
+}
+
 void GameController::Update() {
     if (!isClicked) return;
     if (Controller::Instance && Controller::Instance->isPausing) return;
@@ -80,8 +91,16 @@ void GameController::Update() {
     if (HumanController::instance) HumanController::instance->Move();
 }
 
+void GameController::OnPress(bool down) {
+    if (canPress) isClicked = down;
+}
+
 void GameController::Show() {
     gameObject()->SetActive(true);
+    Ref<GameController> self = this;
+    ScreenStack::Open(this, screen::game, [self] {
+        if (self && !self->backLocked() && Controller::Instance) Controller::Instance->GameToLevel();
+    });
     if (gameObject()->activeInHierarchy()) StartCoroutine(BackDelay());
 }
 
@@ -103,9 +122,31 @@ void GameController::ResetGame() {
     isButtonDown = false;
 }
 
+void GameController::StopLevel() {
+    StopAllCoroutines();
+    ResetGame();
+    isLevelDone = true;
+    if (LevelMap* map = levelMap()) map->HideLevel();
+    if (GameplayController* stage = GameplayController::instance) {
+        stage->Clear();
+        stage->Hide();
+    }
+    RemoveProjectiles();
+    Hide(WinGamePanel::instance);
+    Hide(GameOverPanel::instance);
+    Hide(Get3StarController::instance);
+    Hide(ContinuePanel::instance);
+    Hide(PausePanel::instance);
+    if (ui) ui->gameObject()->SetActive(false);
+    if (Time::timeScale() == 0) Time::setTimeScale(1);
+    Deactive();
+}
+
 void GameController::Clean() {
     if (levelHolder) levelHolder->Clean();
     if (ui) ui->Clean();
+    // Between levels the rope may be dragged again.
+    canDrag = true;
 }
 
 void GameController::SetUp(const LevelDataRef& levelData) {
@@ -120,34 +161,36 @@ void GameController::SetUp(const LevelDataRef& levelData) {
     if (camTransform) camTransform->transform()->setLocalPosition({0, 0, 0});
     initTime_ = WallClock::Now();
 
-    int chapter =
-        Controller::Instance ? Controller::Instance->currentChapter : Controller::ChapterOf(currentLevel);
+    int chapter = LevelCatalogue::ChapterOf(currentLevel);
     if (BackGroundManager* bg = BackGroundManager::instance) {
         if (levelData->mode != GameMode::Normal)
             bg->SetGameBG((levelData->level - 1) % 11, false, false);
         else
-            bg->SetGameBG((levelData->level - 1) / 12,
-                          PlayerPrefs::GetInt("ChapterPremium" + std::to_string(chapter), 0) == 1, false);
+            bg->SetGameBG(LevelCatalogue::BackgroundOf(levelData->level),
+                          PlayerPrefs::GetInt(PrefKeys::ChapterPremium(chapter), 0) == 1, false);
     }
 
     isWon = false;
-    totalStar_ = 0;
+    result_ = LevelResult{levelData->level, levelData->mode};
+    storedWin_ = {};
     lastResult_ = 0;
     arrivals = 0;
     canDrag = true;
+    canPress = true;
+    isClicked = false;
+    isButtonDown = false;
     selectedLevelData = levelData;
 
     LevelGenerator* loader = levelHolder ? levelHolder.get() : LevelGenerator::Instance;
     if (!loader || !loader->SetUp(this, levelData)) {
         Log::Error("GAME: ", LevelAssetName(levelData->mode, levelData->level), " could not be set up");
-        levelMap = nullptr;
         totalMan = 0;
         // A level that cannot be played sends the player back to the level menu.
         if (Controller::Instance) Controller::Instance->GameToLevel();
         return;
     }
-    levelMap = loader->selectedLevelMap;
-    totalMan = levelMap ? levelMap->totalManRequire : 0;
+    LevelMap* map = levelMap();
+    totalMan = map ? map->totalManRequire : 0;
 
     if (ui) ui->SetUp(levelData);
     isInGame = true;
@@ -159,10 +202,20 @@ void GameController::SetUp(const LevelDataRef& levelData) {
     }
 }
 
-void GameController::OnFinished(LevelMap*, int totalStar, bool) {
+void GameController::OnFinished(LevelMap* map, int totalStar, bool isSkipped) {
     if (isWon) return;
     isWon = true;
     lastResult_ = totalStar > 0 ? totalStar : -1;
+    if (map) {
+        result_ = map->Result(totalStar, isSkipped);
+    } else {
+        result_.stars = totalStar;
+        result_.skipped = isSkipped;
+    }
+    if (selectedLevelData) {
+        result_.level = currentLevel;
+        result_.mode = selectedLevelData->mode;
+    }
     if (totalStar > 0) {
         WinGame(totalStar);
     } else {
@@ -172,20 +225,20 @@ void GameController::OnFinished(LevelMap*, int totalStar, bool) {
     }
 }
 
-void GameController::WinGame(int totalStar) {
+void GameController::WinGame(int) {
     if (isLevelDone) return;
-    PrefInfo1::Instance()->SaveStateLevel(currentLevel, 2);
-    star = totalStar;
-    totalStar_ = totalStar;
+    // The win is the player's from this moment: stored now, whatever happens to the panels.
+    storedWin_ = LevelProgress::RecordWin(result_);
     isInGame = false;
     canDrag = false;
     isClicked = false;
     isButtonDown = false;
     StartCoroutine(WinWait());
     isLevelDone = true;
-    int premiumStart = PlayerPrefs::GetInt("chapter_premium_start2", 11);
-    if (currentLevel % 12 == 0 && currentLevel / 12 >= premiumStart)
-        Analytics::LogEvent("premium_chap_" + Controller::convertLv(currentLevel / 12) + "_end");
+    if (LevelCatalogue::IsChapterEnd(currentLevel) &&
+        LevelCatalogue::ChapterOf(currentLevel) >= PrefKeys::ChapterPremiumStart.Get())
+        Analytics::LogEvent("premium_chap_" + LevelCatalogue::convertLv(LevelCatalogue::ChapterOf(currentLevel)) +
+                            "_end");
 }
 
 Coroutine GameController::WinWait() {
@@ -194,34 +247,31 @@ Coroutine GameController::WinWait() {
         co_await NextFrame{};
         timer -= Time::deltaTime();
     }
-    Get3StarController* offer = Controller::Instance && Controller::Instance->get3StarPanel
-                                    ? Controller::Instance->get3StarPanel.get()
-                                    : nullptr;
-    if (star < 3 && offer) {
-        offer->star = star;
-        offer->Active();
-    } else {
+    Get3StarController* offer = Get3StarController::instance;
+    if (result_.stars < 3 && offer)
+        offer->Offer(result_.stars);
+    else
         DisplayWinGame();
-    }
     RemoveProjectiles();
 }
 
+void GameController::On3StarRewarded() {
+    if (!result_.won()) return;
+    storedWin_ = LevelProgress::RaiseStars(result_, storedWin_, 3);
+    result_.stars = 3;
+}
+
 void GameController::DisplayWinGame() {
-    if (!selectedLevelData) return;
+    if (!selectedLevelData || !result_.won()) return;
     GameMode mode = selectedLevelData->mode;
-    PrefInfo1* progress = PrefInfo1::Instance();
-    if (currentLevel % 12 == 0 && currentLevel >= progress->GetCurrentLevel(mode))
-        if (MasterControl::Instance) MasterControl::Instance->LogInternet(currentLevel / 12);
-    if (progress->GetStar(currentLevel, GameMode::Normal) == 0) progress->IncreaseLevelFinished(mode);
-    if (PlayerPrefs::GetInt("ads_inter_allow_wingame", 1) == 1) AskInterstitial();
-    progress->SetCurrentLevel(currentLevel, mode);
-    Controller* app = Controller::Instance;
-    if (app && app->winGamePanel) app->winGamePanel->gameObject()->SetActive(true);
-    if (app) {
+    if (LevelCatalogue::IsChapterEnd(currentLevel) && currentLevel >= PrefInfo1::Instance()->GetCurrentLevel(mode))
+        if (MasterControl::Instance) MasterControl::Instance->LogInternet(LevelCatalogue::ChapterOf(currentLevel));
+    if (PrefKeys::AdsInterAllowWingame.Get() == 1) AskInterstitial();
+    if (Controller* app = Controller::Instance) {
         app->ShowTopLevelVariant();
         if (app->topUI) app->topUI->SetActive(true);
     }
-    if (app && app->winGamePanel) app->winGamePanel->Active();
+    if (WinGamePanel* panel = WinGamePanel::instance) panel->Open(result_, storedWin_);
     if (GameplayController::instance) GameplayController::instance->Hide();
 }
 
@@ -234,12 +284,12 @@ void GameController::GameOver() {
 Coroutine GameController::LoseWait() {
     float timer = 1.4f;
     continue_ = std::make_shared<ContinueState>();
-    Controller* app = Controller::Instance;
-    if (selectedLevelData && selectedLevelData->mode == GameMode::Time && levelMap &&
-        levelMap->CanContinue() && app && app->continuePanel) {
+    LevelMap* map = levelMap();
+    ContinuePanel* offer = ContinuePanel::instance;
+    if (selectedLevelData && selectedLevelData->mode == GameMode::Time && map && map->CanContinue() && offer) {
         canPress = false;
         std::weak_ptr<ContinueState> answer = continue_;
-        app->continuePanel->SetUp([answer](bool yes) {
+        offer->SetUp([answer](bool yes) {
             if (auto a = answer.lock()) {
                 a->check = true;
                 a->didContinue = yes;
@@ -250,7 +300,10 @@ Coroutine GameController::LoseWait() {
             isWon = false;
             isLevelDone = false;
             lastResult_ = 0;
-            levelMap->Revive();
+            if (LevelMap* revived = levelMap()) {
+                revived->Revive();
+                revived->ClearReport();
+            }
             co_await NextFrame{};
             canPress = true;
             co_return;
@@ -261,17 +314,18 @@ Coroutine GameController::LoseWait() {
         co_await NextFrame{};
         timer -= Time::deltaTime();
     }
-    if (PlayerPrefs::GetInt("ads_inter_allow_gameover", 1) == 1) AskInterstitial();
+    if (PrefKeys::AdsInterAllowGameover.Get() == 1) AskInterstitial();
     isInGame = false;
-    app = Controller::Instance;
-    if (app && app->gameOverPanel) app->gameOverPanel->gameObject()->SetActive(true);
     if (selectedLevelData)
-        Analytics::LogEvent("Lose_" + ModeName(selectedLevelData->mode) + "_" +
-                            Controller::convertLv(currentLevel));
-    if (app && app->gameOverPanel) app->gameOverPanel->Active();
+        Analytics::LogEvent("Lose_" + std::string(GameModeName(selectedLevelData->mode)) + "_" +
+                            LevelCatalogue::convertLv(currentLevel));
+    if (GameOverPanel* panel = GameOverPanel::instance) {
+        panel->gameObject()->SetActive(true);
+        panel->Active();
+    }
 }
 
-void GameController::AddPeople() {
+void GameController::OnPeopleSaved() {
     ++arrivals;
     // The rescue point's own animation gives the vehicle its bump when the scene names no other.
     if (!ambulanceAni && GameplayController::instance && GameplayController::instance->endAni)
@@ -286,30 +340,14 @@ void GameController::PrePareNextLevel(const LevelDataRef& levelData) {
         if (Controller::Instance) Controller::Instance->GameToLevel();
         return;
     }
-    currentLevel = levelData->level;
-    try {
-        if (HomeController::instance) HomeController::instance->HideTop();
-        LevelGenerator* loader = levelHolder ? levelHolder.get() : LevelGenerator::Instance;
-        if (!loader) throw std::runtime_error("no level loader");
-        size_t mode = static_cast<size_t>(levelData->mode);
-        // Preloaded maps sit under the family's holder; on demand the holder is empty and the
-        // set-up takes the loader's own map instead.
-        levelMap = nullptr;
-        if (mode < loader->mapholder.size() && loader->mapholder[mode]) {
-            loader->listLevel = loader->mapholder[mode];
-            auto& maps = loader->levelMaps[mode];
-            size_t i = static_cast<size_t>(levelData->level - 1);
-            if (i < maps.size()) levelMap = maps[i];
-        }
-        if (!Controller::Instance) throw std::runtime_error("no application controller");
-        Controller::Instance->ActiveGame(levelData, false);
-        canPress = true;
-        isClicked = false;
-    } catch (const std::exception& e) {
+    if (!Controller::Instance) {
         Log::Error("GAME: moving on to ", LevelAssetName(levelData->mode, levelData->level),
-                   " failed: ", e.what());
-        if (Controller::Instance) Controller::Instance->GameToLevel();
+                   " failed: no application controller");
+        return;
     }
+    currentLevel = levelData->level;
+    if (HomeController::instance) HomeController::instance->HideTop();
+    Controller::Instance->ActiveGame(levelData, false);
 }
 
 void GameController::ClearLevel() {
@@ -317,11 +355,11 @@ void GameController::ClearLevel() {
     if (Controller::Instance) Controller::Instance->ShowTopLevelVariant();
     int seconds = static_cast<int>(WallClock::Now().SecondsSince(initTime_)) % 60;
     if (seconds >= 15 && selectedLevelData) {
-        std::string name =
-            "Timer_" + ModeName(selectedLevelData->mode) + "_" + Controller::convertLv(currentLevel);
+        std::string name = "Timer_" + std::string(GameModeName(selectedLevelData->mode)) + "_" +
+                           LevelCatalogue::convertLv(currentLevel);
         for (int i = 0; i < seconds / 15; ++i) Analytics::LogEvent(name);
     }
-    if (levelMap) levelMap->HideLevel();
+    if (LevelMap* map = levelMap()) map->HideLevel();
 }
 
 void GameController::Retry() {
@@ -350,8 +388,7 @@ void GameController::Close() {
     isInGame = false;
     if (ui) ui->gameObject()->SetActive(false);
     selectedLevelData = LevelData::Make(0, GameMode::Normal);
-    if (Controller::Instance && Controller::Instance->pausePanel)
-        Controller::Instance->pausePanel->MoveToHome();
+    if (PausePanel::instance) PausePanel::instance->MoveToHome();
 }
 
 ZR_REGISTER_COMPONENT(GameController);

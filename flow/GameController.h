@@ -1,15 +1,20 @@
 #pragma once
 // Runs one level from its set-up to its win or loss: the level loader's finish listener. It turns
-// the first report into the win sequence (three-star offer, win screen) or the loss sequence
-// (continue offer in the timed family, lose panel), writes progress, and carries the
-// press-and-hold input that sends the people.
+// the first report into the win sequence (the win stored at once, then the three-star offer and
+// the win screen) or the loss sequence (continue offer in the timed family, lose panel), and
+// carries the press-and-hold input that sends the people. The level's result travels on from here
+// as a value: the offers and panels are handed it.
 
 #include "core/ICleanable.h"
 #include "core/IOnLevelFinished.h"
-#include "core/LevelData.h"
+#include "engine/base/Delegate.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/time/Coroutine.h"
 #include "engine/time/WallClock.h"
+#include "services/LevelData.h"
+#include "services/LevelProgress.h"
+#include "services/LevelResult.h"
 
 namespace zr {
 
@@ -18,23 +23,17 @@ class LevelGenerator;
 class GameUI;
 class Animator;
 
-class GameController : public Component, public IOnLevelFinished, public ICleanable {
+class GameController : public SingleInstance<GameController>, public IOnLevelFinished, public ICleanable {
     ZR_COMPONENT(GameController)
 public:
-    static inline GameController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     int currentLevel = 0;
     LevelDataRef selectedLevelData = LevelData::Make(0, GameMode::Normal);
     Ref<LevelGenerator> levelHolder;
-    // The map in play (the level map or a challenge map).
-    LevelMap* levelMap = nullptr;
     Ref<GameUI> ui;
+    // People the map asks for one star (its totalManRequire at set-up).
     int totalMan = 0;
-    // The stars of the win being shown (the three-star offer raises it to 3).
-    int star = 1;
-    // The coin counter of the win panel counts up from this (the stored total when the panel
-    // opened); each coin reaching the counter adds one.
-    int totalCoin = 0;
     bool isInGame = false;
     bool isLevelDone = false;
     bool isWon = false;
@@ -59,22 +58,33 @@ public:
     // ---- From the application controller.
     void SetUp(const LevelDataRef& levelData);
     void Clean() override;
+    // Moves on to levelData (the next level); back to the level menu when there is none.
     void PrePareNextLevel(const LevelDataRef& levelData);
     void ClearLevel();
+    // Shows the game screen (registered on the screen stack with the back key's action).
     void Show();
     void Deactive();
     void StopCorou() { StopAllCoroutines(); }
     void ResetGame();
+    // Stops the level in play and everything it runs: its sequences, the people, the rope, the
+    // level's map, the HUD and the end panels; the game screen hides.
+    void StopLevel();
 
     // ---- From the level.
     void OnFinished(LevelMap* levelMap, int totalStar, bool isSkipped) override;
-    // One person reached the rescue point.
-    void AddPeople();
     bool CheckWin() const { return totalMan == 0; }
+    // The map in play (the level loader's; null before the first level).
+    LevelMap* levelMap() const;
 
     // ---- From the end panels.
+    // The win screen: opens the win panel with this win's result.
     void DisplayWinGame();
-    int GetStar() const { return totalStar_; }
+    // The three-star reward: the win is raised to three stars in the store and on the panel.
+    void On3StarRewarded();
+    int GetStar() const { return result_.stars; }
+    // The result of the last report, and what storing it did (zero before the first win).
+    const LevelResult& result() const { return result_; }
+    const StoredWin& storedWin() const { return storedWin_; }
 
     // ---- For buttons.
     void Retry();
@@ -91,15 +101,19 @@ public:
 private:
     void WinGame(int totalStar);
     void GameOver();
+    void OnPeopleSaved();
+    void OnPress(bool down);
     Coroutine WinWait();
     Coroutine LoseWait();
     Coroutine BackDelay();
     Coroutine RetryRoutine();
 
-    int totalStar_ = 0;
+    LevelResult result_;
+    StoredWin storedWin_;
     int lastResult_ = 0;
     bool canBack_ = true;
     DateTime initTime_;
+    Subscription savedSub_, pressSub_;
     // The continue offer's answer, shared with its callback.
     struct ContinueState {
         bool check = false;

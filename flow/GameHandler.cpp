@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "flow/GameHandler.h"
 
 #include "core/HumanController.h"
@@ -9,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
+#include "services/DevSwitch.h"
 #include "flow/GameController.h"
 
 namespace zr {
@@ -30,7 +32,7 @@ bool GameHandler::TakeScreenshot() {
     std::string name = "shot";
     if (game && game->selectedLevelData)
         name += std::string("-") + GameModeName(game->selectedLevelData->mode) + "-" +
-                Controller::convertLv(game->selectedLevelData->level);
+                LevelCatalogue::convertLv(game->selectedLevelData->level);
     name += "-" + std::to_string(++shots_) + ".png";
     std::string path = Paths::Data(name);
     if (!RenderSystem::CaptureToFile(path, width, height)) {
@@ -43,7 +45,7 @@ bool GameHandler::TakeScreenshot() {
 
 void GameHandler::Update() {
     // A player's keyboard does nothing here.
-    if (!Controller::Instance || !Controller::Instance->isTest) return;
+    if (!DevSwitch::IsOn()) return;
     if (Input::GetKeyDown(KeyCode::F1)) TakeScreenshot();
     if (Input::GetKeyDown(KeyCode::F2)) isAuto = false;
     if (Input::GetKeyDown(KeyCode::F3)) {

@@ -9,15 +9,14 @@
 #include "flow/GameUI.h"
 #include "services/Analytics.h"
 #include "services/MasterControl.h"
+#include "services/LevelProgress.h"
 #include "services/PrefInfo1.h"
 
 namespace zr {
 
 void GameOverPanel::Awake() {
-    if (!instance) instance = this;
 }
 void GameOverPanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameOverPanel::visit(FieldVisitor& v) {
@@ -32,11 +31,15 @@ void GameOverPanel::visit(FieldVisitor& v) {
 }
 
 void GameOverPanel::Active() {
-    Controller* app = Controller::Instance;
-    if (app) app->current = screen::gameover;
     if (levelText) levelText->text = "TRY AGAIN";
     gameObject()->SetActive(true);
-    if (app && app->gameUI) app->gameUI->gameObject()->SetActive(false);
+    Ref<GameOverPanel> self = this;
+    ScreenStack::Open(this, screen::gameover, [self] {
+        if (!self) return;
+        self->Deactive();
+        if (Controller::Instance) Controller::Instance->Retry();
+    });
+    if (GameUI::instance) GameUI::instance->gameObject()->SetActive(false);
 }
 
 void GameOverPanel::Deactive() {
@@ -51,27 +54,15 @@ void GameOverPanel::OnClickReplayButton() {
 
 void GameOverPanel::OnClickSkipButton() {
     Analytics::LogEvent("Skip_Lose");
-    if (Controller::Instance && Controller::Instance->isTest) {
-        Skip();
-        return;
-    }
     if (!MasterControl::Instance) return;
     Ref<GameOverPanel> self = this;
-    MasterControl::Instance->ShowRewardedAd([self](bool watched) {
-        if (Controller::Instance && Controller::Instance->pleaseWaitPanel)
-            Controller::Instance->pleaseWaitPanel->SetActive(false);
-        if (self && watched) self->Skip();
-    });
+    MasterControl::Instance->OfferReward(
+        {.placement = "skip after a loss", .owner = Ref<Component>(this), .grant = [self] { self->Skip(); }});
 }
 
 void GameOverPanel::Skip() {
     GameController* game = GameController::instance;
-    if (game && game->selectedLevelData) {
-        PrefInfo1* progress = PrefInfo1::Instance();
-        progress->SaveStateLevel(game->currentLevel, 1);
-        progress->SetCurrentLevel(game->currentLevel, game->selectedLevelData->mode);
-        progress->SetTotalSkipLevel(1);
-    }
+    if (game && game->selectedLevelData) LevelProgress::RecordSkip(game->currentLevel, game->selectedLevelData->mode);
     if (Controller::Instance) Controller::Instance->NextLevel(true);
     Deactive();
 }

@@ -3,16 +3,17 @@
 // advertisement (free with the developer switch). One instance (`instance`, the first created).
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
 class GameObject;
 class Text;
 
-class GameOverPanel : public Component {
+class GameOverPanel : public SingleInstance<GameOverPanel> {
     ZR_COMPONENT(GameOverPanel)
 public:
-    static inline GameOverPanel* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     Ref<GameObject> replayButton, skipButton;
     Ref<Text> levelText;

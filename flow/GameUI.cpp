@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "flow/GameUI.h"
 
 #include <algorithm>
@@ -20,7 +21,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "core/LevelEvents.h"
+#include "core/LevelGenerator.h"
 #include "flow/Controller.h"
+#include "services/DevSwitch.h"
+#include "services/LevelProgress.h"
+#include "services/PrefKeys.h"
 #include "flow/GameController.h"
 #include "objects/BackGroundManager.h"
 #include "services/Analytics.h"
@@ -41,7 +47,7 @@ void SetText(const Ref<Text>& t, const std::string& s) {
 }
 
 bool DeveloperSwitch() {
-    return Controller::Instance && Controller::Instance->isTest;
+    return DevSwitch::IsOn();
 }
 
 void ButtonSound() {
@@ -56,11 +62,16 @@ int FirstTeleportLevel() {
 }  // namespace
 
 void GameUI::Awake() {
-    if (!instance) instance = this;
+    if (instance != this) return;
+    // What level play tells the HUD.
+    subs_.emplace_back(LevelEvents::peopleSaved, [this](int saved, int require) { UpdateTarget(saved, require); });
+    subs_.emplace_back(LevelEvents::ropeLength, [this](float meters, float fraction) { SetLength(meters, fraction); });
+    subs_.emplace_back(LevelEvents::removablesChanged, [this] { CheckErase(); });
+    subs_.emplace_back(LevelEvents::teleportChanged, [this] { CheckTele(); });
 }
 
 void GameUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    subs_.clear();
 }
 
 void GameUI::visit(FieldVisitor& v) {
@@ -122,7 +133,7 @@ void GameUI::visit(FieldVisitor& v) {
 }
 
 LevelMap* GameUI::Map() const {
-    return GameController::instance ? GameController::instance->levelMap : nullptr;
+    return LevelGenerator::CurrentMap();
 }
 
 // ---- Showing the screen.
@@ -136,9 +147,7 @@ void GameUI::Deactive() {
     gameObject()->SetActive(false);
 }
 
-void GameUI::Clean() {
-    if (GameController::instance) GameController::instance->canDrag = true;
-}
+void GameUI::Clean() {}
 
 void GameUI::OnShowBanner() {
     SetActive(fakeBanner, false);
@@ -156,10 +165,7 @@ void GameUI::SetUp(const LevelDataRef& data) {
         return;
     }
     Controller* app = Controller::Instance;
-    if (app) {
-        app->ShowBannerImg();
-        app->current = screen::game;
-    }
+    if (app) app->ShowBannerImg();
     levelData = data;
     LevelMap* map = Map();
     PlaceBoard();
@@ -167,8 +173,8 @@ void GameUI::SetUp(const LevelDataRef& data) {
     SetText(levelSub, map ? map->levelSub : "");
     UpdateTarget(0, map ? map->totalManRequire : 0);
 
-    int chapter = app ? app->currentChapter : Controller::ChapterOf(data->level);
-    SetActive(premiumImg, PlayerPrefs::GetInt("ChapterPremium" + std::to_string(chapter), 0) == 1);
+    int chapter = LevelCatalogue::ChapterOf(data->level);
+    SetActive(premiumImg, PlayerPrefs::GetInt(PrefKeys::ChapterPremium(chapter), 0) == 1);
     // The badge sits just before the title, however long the number.
     if (premiumImg && levelText)
         if (auto* badge = premiumImg->GetComponent<RectTransform>()) {
@@ -427,18 +433,58 @@ void GameUI::SetLength(float meters, float fraction) {
 
 // ---- Boosters.
 
+// The two boosters differ only in these.
+struct GameUI::BoosterRow {
+    IntPrefKey count;
+    Ref<GameObject> GameUI::*adsObj;
+    Ref<GameObject> GameUI::*remainObj;
+    Ref<Text> GameUI::*remainText;
+    const char* adsEvent;
+    void (GameUI::*use)();
+};
+
+const GameUI::BoosterRow& GameUI::Row(Booster b) {
+    static const BoosterRow tele{PrefKeys::TeleBooster,           &GameUI::teleBoosterAdsObj,
+                                 &GameUI::teleBoosterRemainObj,   &GameUI::teleRemainText,
+                                 "Ads_Booster_Portal_Level_",     &GameUI::UseTele};
+    static const BoosterRow erase{PrefKeys::EraseBooster,          &GameUI::eraseBoosterAdsObj,
+                                  &GameUI::eraseBoosterRemainObj,  &GameUI::eraseRemainText,
+                                  "Ads_Booster_RemoveTrap_Level_", &GameUI::UseErase};
+    return b == Booster::Tele ? tele : erase;
+}
+
+void GameUI::SpendBooster(Booster b) {
+    const BoosterRow& row = Row(b);
+    int count = row.count.Get();
+    if (count <= 0 && !DeveloperSwitch()) {
+        if (!MasterControl::Instance) return;
+        Ref<GameUI> self = this;
+        MasterControl::Instance->OfferReward({.placement = row.adsEvent,
+                                              .owner = Ref<Component>(this),
+                                              .grant = [self, &row] {
+                                                  Analytics::LogEvent(self->BoosterEvent(row.adsEvent));
+                                                  (self.get()->*row.use)();
+                                              }});
+        return;
+    }
+    // The developer switch lets a booster through at 0; the count does not go below it.
+    row.count.Set(std::max(0, count - 1));
+    (this->*row.use)();
+    RefreshBooster(b);
+}
+
 void GameUI::RefreshBooster(Booster b) {
-    bool tele = b == Booster::Tele;
-    int count = tele ? PrefInfo::GetTeleBooster() : PrefInfo::GetEraseBooster();
-    SetActive(tele ? teleBoosterAdsObj : eraseBoosterAdsObj, count <= 0);
-    SetActive(tele ? teleBoosterRemainObj : eraseBoosterRemainObj, count > 0);
-    if (count > 0) SetText(tele ? teleRemainText : eraseRemainText, std::to_string(count));
+    const BoosterRow& row = Row(b);
+    int count = row.count.Get();
+    SetActive(this->*row.adsObj, count <= 0);
+    SetActive(this->*row.remainObj, count > 0);
+    if (count > 0) SetText(this->*row.remainText, std::to_string(count));
 }
 
 std::string GameUI::BoosterEvent(const char* what) const {
     int mode = levelData ? static_cast<int>(levelData->mode) : 0;
     int level = levelData ? levelData->level : 0;
-    return std::string(what) + std::to_string(mode) + "_" + Controller::convertLv(level);
+    return std::string(what) + std::to_string(mode) + "_" + LevelCatalogue::convertLv(level);
 }
 
 void GameUI::CheckErase() {
@@ -491,21 +537,7 @@ void GameUI::OnClickTele() {
         return;
     EndTutorial(true);
     ButtonSound();
-    int count = PrefInfo::GetTeleBooster();
-    if (count <= 0 && !DeveloperSwitch()) {
-        if (!MasterControl::Instance) return;
-        Ref<GameUI> self = this;
-        MasterControl::Instance->ShowRewardedAd([self](bool rewarded) {
-            if (!self || !rewarded) return;
-            Analytics::LogEvent(self->BoosterEvent("Ads_Booster_Portal_Level_"));
-            self->UseTele();
-        });
-        return;
-    }
-    // The developer switch lets a booster through at 0; the count does not go below it.
-    PrefInfo::SetTeleBooster(std::max(0, count - 1));
-    UseTele();
-    RefreshBooster(Booster::Tele);
+    SpendBooster(Booster::Tele);
 }
 
 void GameUI::UseTele() {
@@ -520,20 +552,7 @@ void GameUI::OnClickErase() {
     // Already aiming: a second press would spend a booster for the same tap.
     if (GameplayController::instance && GameplayController::instance->isBoosting) return;
     EndTutorial(false);
-    int count = PrefInfo::GetEraseBooster();
-    if (count <= 0 && !DeveloperSwitch()) {
-        if (!MasterControl::Instance) return;
-        Ref<GameUI> self = this;
-        MasterControl::Instance->ShowRewardedAd([self](bool rewarded) {
-            if (!self || !rewarded) return;
-            Analytics::LogEvent(self->BoosterEvent("Ads_Booster_RemoveTrap_Level_"));
-            self->UseErase();
-        });
-        return;
-    }
-    PrefInfo::SetEraseBooster(std::max(0, count - 1));
-    UseErase();
-    RefreshBooster(Booster::Erase);
+    SpendBooster(Booster::Erase);
 }
 
 void GameUI::UseErase() {
@@ -545,23 +564,18 @@ void GameUI::UseErase() {
 
 void GameUI::SkipLevelIngame() {
     if (SoundManager::Instance) SoundManager::Instance->StopSFX();
-    if (DeveloperSwitch()) {
-        Skip();
+    if (!MasterControl::Instance) {
+        if (DeveloperSwitch()) Skip();
         return;
     }
-    if (!MasterControl::Instance) return;
     Ref<GameUI> self = this;
-    MasterControl::Instance->ShowRewardedAd([self](bool rewarded) {
-        if (self && rewarded) self->Skip();
-    });
+    MasterControl::Instance->OfferReward(
+        {.placement = "skip in a level", .owner = Ref<Component>(this), .grant = [self] { self->Skip(); }});
 }
 
 void GameUI::Skip() {
     if (!levelData) return;
-    PrefInfo1* progress = PrefInfo1::Instance();
-    progress->SaveStateLevel(levelData->level, 1);
-    progress->SetTotalSkipLevel(1);
-    progress->SetCurrentLevel(levelData->level, levelData->mode);
+    LevelProgress::RecordSkip(levelData->level, levelData->mode);
     if (GameController::instance) GameController::instance->StopCorou();
     if (Controller::Instance) Controller::Instance->NextLevel(true);
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "core/ICleanable.h"
-#include "core/LevelData.h"
+#include "services/LevelData.h"
+#include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/time/Coroutine.h"
 
 namespace zr {
@@ -27,10 +29,10 @@ class SpriteRenderer;
 class Text;
 class TextMesh;
 
-class GameUI : public Component, public ICleanable {
+class GameUI : public SingleInstance<GameUI>, public ICleanable {
     ZR_COMPONENT(GameUI)
 public:
-    static inline GameUI* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     // The teleport booster's switch: while it is off the teleport button stays hidden and a press
     // does nothing, so no booster is ever spent for nothing (on since the portals carry people).
     static inline bool teleportReady = true;
@@ -176,6 +178,11 @@ public:
 
 private:
     enum class Booster { Tele, Erase };
+    struct BoosterRow;
+    static const BoosterRow& Row(Booster b);
+    // A press on a booster: spends one from the store, or (none left) offers one for a rewarded
+    // advertisement.
+    void SpendBooster(Booster b);
     void UseTele();
     void UseErase();
     // The stored count, the badge and the advertisement marker of one booster.
@@ -205,6 +212,7 @@ private:
     std::function<void()> tutorialEnd_;
     bool warnedColors_ = false;
     bool warnedNaN_ = false;
+    std::vector<Subscription> subs_;
 };
 
 }  // namespace zr

@@ -9,16 +9,15 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "flow/Controller.h"
+#include "services/MasterControl.h"
+#include "services/ScreenStack.h"
 #include "flow/GameController.h"
 
 namespace zr {
 
 void Get3StarController::Awake() {
-    if (!instance) instance = this;
 }
 void Get3StarController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void Get3StarController::visit(FieldVisitor& v) {
@@ -33,7 +32,13 @@ void Get3StarController::visit(FieldVisitor& v) {
 }
 
 std::string Get3StarController::SubText(int stars) {
-    return "You only get " + std::to_string(stars) + " stars\nWatch a video to get 3 stars now!";
+    return "You only get " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
+           "\nWatch a video to get 3 stars now!";
+}
+
+void Get3StarController::Offer(int stars) {
+    star = std::clamp(stars, 1, 3);
+    Active();
 }
 
 void Get3StarController::Active() {
@@ -46,11 +51,8 @@ void Get3StarController::Active() {
     if (progressImg) progressImg->fillAmount = 1;
     open_ = true;
     PanelInterface::Active();
-    Controller* app = Controller::Instance;
-    if (app) {
-        app->current = screen::get3star;
-        app->canBack = false;
-    }
+    // The offer must be answered: the back key does nothing on it.
+    ScreenStack::Open(this, screen::get3star, nullptr);
 }
 
 void Get3StarController::FixedUpdate() {
@@ -71,6 +73,7 @@ void Get3StarController::Deactive() {
     isCountDown = false;
     for (const auto& s : listStar)
         if (s) s->SetActive(false);
+    ScreenStack::Close(this);
     if (closingAnimator() && gameObject()->activeInHierarchy())
         PanelInterface::Deactive();
     else
@@ -80,7 +83,6 @@ void Get3StarController::Deactive() {
 
 void Get3StarController::ClosePanel() {
     gameObject()->SetActive(false);
-    if (Controller::Instance) Controller::Instance->canBack = true;
 }
 
 void Get3StarController::OnClickBackBtn() {
@@ -91,7 +93,24 @@ void Get3StarController::OnClickBackBtn() {
 
 void Get3StarController::OnClickGet3Star() {
     if (!open_ || !isCountDown) return;
-    if (Controller::Instance) Controller::Instance->OnClick3Star();
+    isCountDown = false;
+    Ref<Get3StarController> self = this;
+    if (!MasterControl::Instance) {
+        isCountDown = true;
+        return;
+    }
+    MasterControl::Instance->OfferReward({.placement = "three stars",
+                                          .owner = Ref<Component>(this),
+                                          .grant = [self] { self->Rewarded(); },
+                                          .failed = [self] { self->isCountDown = true; }});
+}
+
+void Get3StarController::Rewarded() {
+    if (!open_) return;
+    isCountDown = false;
+    success = true;
+    if (GameController::instance) GameController::instance->On3StarRewarded();
+    Deactive();
 }
 
 ZR_REGISTER_COMPONENT(Get3StarController);

@@ -5,6 +5,7 @@
 // then plays its closing animation. The back key is off while it is open.
 
 #include <string>
+#include "engine/scene/SingleInstance.h"
 #include <vector>
 
 #include "menus/PanelInterface.h"
@@ -15,12 +16,12 @@ class GameObject;
 class Image;
 class Text;
 
-class Get3StarController : public PanelInterface {
+class Get3StarController : public SingleInstance<Get3StarController, PanelInterface> {
     ZR_COMPONENT(Get3StarController)
 public:
-    static inline Get3StarController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
-    // The stars of the win (set by the game controller before Active).
+    // The stars of the win being offered the upgrade.
     int star = 1;
     Ref<Text> subText;
     // The three star pictures; the first `star` of them show.
@@ -39,6 +40,8 @@ public:
     // The countdown, by 0.02 s per physics step.
     void FixedUpdate() override;
 
+    // Opens the offer for a win of `stars` stars.
+    void Offer(int stars);
     void Active() override;
     // Ends the offer: stars hidden, closing animation started, win screen shown at once.
     // Ignored when the offer is not open.
@@ -47,7 +50,8 @@ public:
     void ClosePanel() override;
     // The close button.
     void OnClickBackBtn();
-    // The watch button: the application controller's rewarded three stars.
+    // The watch button: a rewarded advertisement for three stars (at once with the developer
+    // switch); the countdown stands still while it is out and goes on if none could be shown.
     void OnClickGet3Star();
     // The first cut's name for the close button (tests use it).
     void OnClickNoThanks() { OnClickBackBtn(); }
@@ -57,6 +61,7 @@ public:
     bool isOpen() const { return open_; }
 
 private:
+    void Rewarded();
     bool open_ = false;
 };
 

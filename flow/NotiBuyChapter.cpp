@@ -8,10 +8,8 @@
 namespace zr {
 
 void NotiBuyChapter::Awake() {
-    if (!instance) instance = this;
 }
 void NotiBuyChapter::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void NotiBuyChapter::visit(FieldVisitor& v) {
@@ -21,7 +19,7 @@ void NotiBuyChapter::visit(FieldVisitor& v) {
 
 void NotiBuyChapter::Active() {
     gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::endchapter;
+    ScreenStack::Open(this, screen::endchapter, Controller::HomeAction());
 }
 
 void NotiBuyChapter::Hide() {

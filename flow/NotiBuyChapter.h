@@ -3,13 +3,14 @@
 // and rewarded unlock come with the chapter-notices work.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class NotiBuyChapter : public Component {
+class NotiBuyChapter : public SingleInstance<NotiBuyChapter> {
     ZR_COMPONENT(NotiBuyChapter)
 public:
-    static inline NotiBuyChapter* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     int chap = 11;
     void Awake() override;
     void OnDestroy() override;

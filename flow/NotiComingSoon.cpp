@@ -8,10 +8,8 @@
 namespace zr {
 
 void NotiComingSoon::Awake() {
-    if (!instance) instance = this;
 }
 void NotiComingSoon::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void NotiComingSoon::visit(FieldVisitor& v) {
@@ -22,7 +20,7 @@ void NotiComingSoon::visit(FieldVisitor& v) {
 void NotiComingSoon::SetUp(GameMode m) {
     mode = m;
     gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::endchapter;
+    ScreenStack::Open(this, screen::endchapter, Controller::HomeAction());
 }
 
 void NotiComingSoon::Hide() {

@@ -1,16 +1,17 @@
 #pragma once
 // The coming-soon notice after the last level of a family. First cut: shows and goes home; its
 // look comes with the chapter-notices work.
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class NotiComingSoon : public Component {
+class NotiComingSoon : public SingleInstance<NotiComingSoon> {
     ZR_COMPONENT(NotiComingSoon)
 public:
-    static inline NotiComingSoon* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     GameMode mode = GameMode::Normal;
     void Awake() override;
     void OnDestroy() override;

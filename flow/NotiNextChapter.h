@@ -3,13 +3,14 @@
 // and plays it; its look comes with the chapter-notices work.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class NotiNextChapter : public Component {
+class NotiNextChapter : public SingleInstance<NotiNextChapter> {
     ZR_COMPONENT(NotiNextChapter)
 public:
-    static inline NotiNextChapter* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     int chap = 2;
     void Awake() override;
     void OnDestroy() override;

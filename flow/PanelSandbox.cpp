@@ -66,10 +66,7 @@ void PanelSandbox::ShowForm(int form) {
             break;
         case 2:
         case 3:
-            if (auto* p = Panel<Get3StarController>()) {
-                p->star = form - 1;
-                p->Active();
-            }
+            if (auto* p = Panel<Get3StarController>()) p->Offer(form - 1);
             break;
         default:
             if (auto* p = Panel<PausePanel>()) p->Active();

@@ -41,13 +41,11 @@ void ApplySound() {
 }  // namespace
 
 void PausePanel::Awake() {
-    if (!instance) instance = this;
 }
 void PausePanel::Start() {
     if (!anim) anim = GetComponent<Animator>();
 }
 void PausePanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PausePanel::visit(FieldVisitor& v) {
@@ -74,15 +72,17 @@ void PausePanel::visit(FieldVisitor& v) {
 }
 
 void PausePanel::Active() {
-    Controller* app = Controller::Instance;
-    if (app) app->current = screen::pause;
+    Ref<PausePanel> self = this;
     try {
         SetUp();
     } catch (const std::exception& e) {
         Log::Error("UI: the pause panel's set-up failed: ", e.what());
     }
     PanelInterface::Active();
-    if (app && app->gameUI) app->gameUI->gameObject()->SetActive(false);
+    ScreenStack::Open(this, screen::pause, [self] {
+        if (self) self->ReturnGame();
+    });
+    if (GameUI::instance) GameUI::instance->gameObject()->SetActive(false);
 }
 
 void PausePanel::SetUp() {
@@ -141,21 +141,15 @@ void PausePanel::OnClickContinueButton() {
 
 void PausePanel::ReturnGame() {
     Time::setTimeScale(1);
-    Controller* app = Controller::Instance;
-    if (app && app->gameUI) app->gameUI->Active();
-    if (app) app->current = screen::game;
+    if (GameUI::instance) GameUI::instance->Active();
     Deactive();
 }
 
 void PausePanel::MoveToHome() {
-    if (GameController* game = GameController::instance) {
-        game->StopCorou();
-        game->ResetGame();
-        if (game->levelMap) game->levelMap->HideLevel();
-    }
-    if (Controller* app = Controller::Instance) app->PrepareHome(false);
     Time::setTimeScale(1);
     Deactive();
+    // Home stops the level in play first.
+    if (Controller* app = Controller::Instance) app->OnClickButtonHome();
 }
 
 void PausePanel::Hide() {
@@ -171,6 +165,7 @@ void PausePanel::Close() {
 void PausePanel::Deactive() {
     if (Controller::Instance) Controller::Instance->isPausing = false;
     if (SoundManager::Instance) SoundManager::Instance->ContinueSound();
+    ScreenStack::Close(this);
     gameObject()->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 // way out sets the time scale back to 1. One instance (`instance`, the first created).
 
 #include "menus/PanelInterface.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
@@ -12,10 +13,10 @@ class Animator;
 class GameObject;
 class Text;
 
-class PausePanel : public PanelInterface {
+class PausePanel : public SingleInstance<PausePanel, PanelInterface> {
     ZR_COMPONENT(PausePanel)
 public:
-    static inline PausePanel* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     Ref<Text> levelNameTmp;
     // Taken from the panel's object at start when not set.

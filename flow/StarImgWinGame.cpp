@@ -30,15 +30,14 @@ void StarImgWinGame::Awake() {
 void StarImgWinGame::Active() {
     if (anim) anim->SetBool("Activated", true);
     if (ParticleController::instance) ParticleController::instance->ActiveStarParticle(transform());
-    const int earned = GameController::instance ? GameController::instance->star : 0;
+    WinGamePanel* panel = GetComponentInParent<WinGamePanel>();
+    if (!panel) panel = WinGamePanel::instance;
+    const int earned = panel ? panel->stars() : 0;
     if (idStar < earned) {
         if (next) next->gameObject()->SetActive(true);
         return;
     }
-    if (WinGamePanel* panel = GetComponentInParent<WinGamePanel>())
-        panel->DisplayCoin(panel->earnedCoin);
-    else if (WinGamePanel::instance)
-        WinGamePanel::instance->DisplayCoin(WinGamePanel::instance->earnedCoin);
+    if (panel) panel->DisplayCoin(panel->earnedCoin);
 }
 
 void StarImgWinGame::Sound() {

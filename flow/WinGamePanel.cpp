@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "flow/CoinController.h"
 #include "flow/Controller.h"
+#include "core/LevelGenerator.h"
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
 #include "flow/StarImgWinGame.h"
@@ -78,11 +79,9 @@ void WinGamePanel::visit(FieldVisitor& v) {
 }
 
 void WinGamePanel::Awake() {
-    if (!instance) instance = this;
 }
 
 void WinGamePanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 std::string WinGamePanel::LevelTitle(GameMode mode, int level) {
@@ -118,22 +117,36 @@ void WinGamePanel::ShowNoAds() {
 
 // ---- Opening.
 
+void WinGamePanel::Open(const LevelResult& result, const StoredWin& stored) {
+    result_ = result;
+    stored_ = stored;
+    Active();
+}
+
+void WinGamePanel::CountCoin(int n) {
+    totalCoin_ += n;
+}
+
 void WinGamePanel::Active() {
     Analytics::LogEvent("Show_Win");
-    Controller* app = Controller::Instance;
-    if (app) app->current = screen::win;
-    GameController* game = GameController::instance;
-    if (game) game->totalCoin = PrefInfo::GetCoin();
-    // The panel's sequences need it shown (the game controller shows it first as well).
+    // The win's coins are already in the store: the counter starts from the total before them.
+    totalCoin_ = PrefInfo::GetCoin() - stored_.coins;
+    // The panel's sequences need it shown.
     gameObject()->SetActive(true);
+    Ref<WinGamePanel> self = this;
+    ScreenStack::Open(this, screen::win, [self] {
+        if (!self) return;
+        self->OnClickNextLevel();
+        self->StopCorou();
+    });
     try {
         Init();
     } catch (const std::exception& e) {
         Log::Error("UI: the win panel's set-up failed: ", e.what());
     }
-    if (game && game->levelMap) game->levelMap->HideLevel();
+    if (LevelMap* map = LevelGenerator::CurrentMap()) map->HideLevel();
     if (EffectController::instance) EffectController::instance->StartFireWork();
-    if (app && app->gameUI) app->gameUI->gameObject()->SetActive(false);
+    if (GameUI::instance) GameUI::instance->gameObject()->SetActive(false);
     Show(nextLevelButton, false);
     Show(replayButton, false);
     StartCoroutine(ShowButtonsAfter(earnedCoin > 0 ? 2.7f : 1.6f));
@@ -147,27 +160,24 @@ void WinGamePanel::Init() {
 }
 
 void WinGamePanel::SetUp() {
-    GameController* game = GameController::instance;
-    if (!game || !game->selectedLevelData) {
-        Log::Error("UI: the win panel opened without a level");
+    if (!result_.won()) {
+        Log::Error("UI: the win panel opened without a won level");
         return;
     }
-    const int level = game->currentLevel;
-    const GameMode mode = game->selectedLevelData->mode;
-    stars_ = std::clamp(game->star, 1, 3);
-    PrefInfo1* progress = PrefInfo1::Instance();
-    const int before = progress->GetStar(level, mode);
-
-    earnedCoin = stars_ > before ? kCoinsPerStar * (stars_ - before) : 0;
+    const int level = result_.level;
+    const GameMode mode = result_.mode;
+    stars_ = std::clamp(result_.stars, 1, 3);
+    const int before = stored_.before;
+    earnedCoin = stored_.coins;
+    // Each win draws its own factor; until then the button pays nothing.
+    extraCoin = 0;
     Show(x2CoinButton, false);
     if (earnedCoin > 0) {
         Show(replayButton, false);
         StartCoroutine(MultiplierOffer());
         Show(coinUI, true);
         if (coinText) coinText->text = "+" + std::to_string(earnedCoin);
-        PrefInfo::SetCoin(PrefInfo::GetCoin() + earnedCoin);
     }
-    StoreStars();
 
     Show(completedUI, true);
     StartCoroutine(ShowFirstStar());
@@ -189,22 +199,17 @@ void WinGamePanel::SetUp() {
     } else {
         Show(freeCoinBtn, false);
         Show(x2CoinButton, true);
-        Pressable(x2CoinButton, true);
+        // Pressable once the factor is drawn.
+        Pressable(x2CoinButton, false);
     }
     Show(freeTrialBtn, false);
-    if (coinTextTop) coinTextTop->text = std::to_string(game->totalCoin);
+    if (coinTextTop) coinTextTop->text = std::to_string(totalCoin_);
 
     if (!fireworks.empty() && fireworks[0]) fireworks[0]->Play();
     if (SoundManager* sound = SoundManager::Instance) {
         sound->PlaySFX(winSFX, 0.8f);
         sound->PlaySFX(clapSFX, 0.8f);
     }
-}
-
-void WinGamePanel::StoreStars() {
-    GameController* game = GameController::instance;
-    if (!game || !game->selectedLevelData || stars_ <= 0) return;
-    PrefInfo1::Instance()->SetStarOfLevel(game->currentLevel, stars_, game->selectedLevelData->mode);
 }
 
 Coroutine WinGamePanel::ShowButtonsAfter(float seconds) {
@@ -238,33 +243,30 @@ void WinGamePanel::DisplayCoin(int earn) {
 Coroutine WinGamePanel::DisplayCoinNextFrame(int earn) {
     co_await NextFrame{};
     if (earn > 0 && CoinController::instance) CoinController::instance->ActiveEffect(earn);
-    StoreStars();
 }
 
 // ---- Rewards.
 
 void WinGamePanel::OnClickX2CoinButton() {
-    if (Controller::Instance && Controller::Instance->isTest) {
-        GrantMultiplier();
-        return;
-    }
+    // Before this win's factor is drawn the button pays nothing (it is not pressable then).
+    if (extraCoin <= 0) return;
     RewardIfOnline(true, &WinGamePanel::GrantMultiplier);
 }
 
 void WinGamePanel::GrantMultiplier() {
+    if (extraCoin <= 0) return;
     Pressable(x2CoinButton, false);
     Analytics::LogEvent(extraCoin == 4 ? "endgame_reward_x5_done" : "endgame_reward_x2_done");
     const int c = earnedCoin * extraCoin;
     PrefInfo::SetCoin(PrefInfo::GetCoin() + c);
     int flying = c;
     if (c > kMaxFlyingCoins) {
-        GameController* game = GameController::instance;
-        if (game) {
-            if (coinTextTop) coinTextTop->text = std::to_string(game->totalCoin + c - kMaxFlyingCoins);
-            game->totalCoin += c - kMaxFlyingCoins;
-        }
+        totalCoin_ += c - kMaxFlyingCoins;
+        if (coinTextTop) coinTextTop->text = std::to_string(totalCoin_);
         flying = kMaxFlyingCoins;
     }
+    // Paid once per win.
+    extraCoin = 0;
     if (flying > 0 && CoinController::instance) CoinController::instance->ActiveEffect(flying);
 }
 
@@ -276,21 +278,12 @@ void WinGamePanel::RewardIfOnline(bool waitingUI, void (WinGamePanel::*grant)())
     MasterControl* ads = MasterControl::Instance;
     if (!ads) return;
     Ref<WinGamePanel> self = this;
-    ads->CheckInternet(
-        [self, grant](bool online) {
-            HideWaiting();
-            if (!self) return;
-            if (!online) {
-                ShowNoAds();
-                return;
-            }
-            if (!MasterControl::Instance) return;
-            MasterControl::Instance->ShowRewardedAd([self, grant](bool watched) {
-                HideWaiting();
-                if (self && watched) (self.get()->*grant)();
-            });
-        },
-        waitingUI);
+    ads->OfferReward({.placement = "win panel",
+                      .owner = Ref<Component>(this),
+                      .grant = [self, grant] { (self.get()->*grant)(); },
+                      .checkInternet = true,
+                      .waitingUI = waitingUI,
+                      .offline = [] { ShowNoAds(); }});
 }
 
 void WinGamePanel::GrantFreeCoins() {
@@ -305,16 +298,10 @@ void WinGamePanel::GetFreeTrial() {
     MasterControl* ads = MasterControl::Instance;
     if (!ads) return;
     Ref<WinGamePanel> self = this;
-    ads->CheckInternet(
-        [self](bool online) {
-            HideWaiting();
-            if (!self || !online || !MasterControl::Instance) return;
-            MasterControl::Instance->ShowRewardedAd([self](bool watched) {
-                HideWaiting();
-                if (self && watched) self->OnWatchAdFreeTrial();
-            });
-        },
-        false);
+    ads->OfferReward({.placement = "free trial",
+                      .owner = Ref<Component>(this),
+                      .grant = [self] { self->OnWatchAdFreeTrial(); },
+                      .checkInternet = true});
 }
 
 void WinGamePanel::OnWatchAdFreeTrial() {

@@ -6,9 +6,12 @@
 // leads on to the next level (for a challenge level only while online) or a replay.
 
 #include <string>
+#include "engine/scene/SingleInstance.h"
 #include <vector>
 
-#include "core/GameMode.h"
+#include "services/GameMode.h"
+#include "services/LevelProgress.h"
+#include "services/LevelResult.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Coroutine.h"
@@ -24,10 +27,10 @@ class ParticleSystem;
 class StarImgWinGame;
 class Text;
 
-class WinGamePanel : public Panel {
+class WinGamePanel : public SingleInstance<WinGamePanel, Panel> {
     ZR_COMPONENT(WinGamePanel)
 public:
-    static inline WinGamePanel* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     // Coins paid per star above the level's previous best, and the free coins of a 3-star level.
     static constexpr int kCoinsPerStar = 5;
     static constexpr int kFreeCoins = 100;
@@ -50,15 +53,19 @@ public:
     std::vector<Ref<ParticleSystem>> fireworks;
     AudioClipPtr winSFX, clapSFX;
 
-    // Coins paid for this win; the multiplier's extra factor (1 for x2, 4 for x5).
+    // Coins paid for this win; the multiplier's extra factor (1 for x2, 4 for x5; 0 until this
+    // win's factor is drawn, and the button pays nothing until then).
     int earnedCoin = 0;
-    int extraCoin = 1;
+    int extraCoin = 0;
 
     void visit(FieldVisitor& v) override;
     void Awake() override;
     void OnDestroy() override;
 
-    // Opens the panel for the game controller's level and stars (the win screen).
+    // Opens the panel for a win already stored (the win screen): the result shows, `stored` says
+    // what storing it paid. The panel adds only what it grants itself.
+    void Open(const LevelResult& result, const StoredWin& stored);
+    // Opens the panel again for the win last shown.
     void Active() override;
     // Hides the panel (and its fireworks) and forgets the win's coins.
     void Deactive() override;
@@ -67,7 +74,7 @@ public:
     void Close() override;
     // The grey stars on, then SetUp.
     void Init() override;
-    // Pays and stores the win, starts the star row, the multiplier offer and the titles.
+    // Shows what the win paid, starts the star row, the multiplier offer and the titles.
     void SetUp() override;
 
     // Buttons.
@@ -83,8 +90,14 @@ public:
     void OnClickNextLevel() { OnNextLevelButton(); }
     void OnClickReplay() { OnClickReplayButton(); }
 
-    // One frame later: flies `earn` coins to the counter (none for 0) and stores the stars again.
+    // One frame later: flies `earn` coins to the counter (none for 0).
     void DisplayCoin(int earn);
+    // The coin counter counts up from the total before this win; each coin that lands adds to it.
+    int totalCoin() const { return totalCoin_; }
+    void CountCoin(int n);
+    // The stars of the win shown.
+    int stars() const { return stars_; }
+    const LevelResult& result() const { return result_; }
     void StopCorou() { StopAllCoroutines(); }
 
     // The level title: "LEVEL n", or the challenge's title, a line break and "LEVEL n".
@@ -104,7 +117,6 @@ private:
     void GrantMultiplier();
     void GrantFreeCoins();
     void GoToNextLevel();
-    void StoreStars();
     // Shows the popup that says no advertisement is available.
     static void ShowNoAds();
     static void HideWaiting();
@@ -113,8 +125,10 @@ private:
     // The last time the internet was found present before moving on from a challenge level;
     // an hour back at first, so the first move checks.
     DateTime lastCheckTime_ = WallClock::Now().AddSeconds(-3600);
-    // The stars of the win shown.
+    LevelResult result_;
+    StoredWin stored_;
     int stars_ = 0;
+    int totalCoin_ = 0;
 };
 
 }  // namespace zr

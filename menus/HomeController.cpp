@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "menus/HomeController.h"
 
 #include <algorithm>
@@ -13,10 +14,8 @@
 namespace zr {
 
 void HomeController::Awake() {
-    if (!instance) instance = this;
 }
 void HomeController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void HomeController::visit(FieldVisitor& v) {
@@ -29,14 +28,17 @@ void HomeController::visit(FieldVisitor& v) {
 
 int HomeController::NextLevelToPlay() {
     int current = PrefInfo1::Instance()->GetCurrentLevel(GameMode::Normal);
-    return std::clamp(current + 1, 1, Controller::GetTotalLevel(GameMode::Normal));
+    return std::clamp(current + 1, 1, LevelCatalogue::GetTotalLevel(GameMode::Normal));
 }
 
 void HomeController::SetUp() {
     Show();
     if (top) top->SetActive(true);
     if (playText) playText->text = "LEVEL " + std::to_string(NextLevelToPlay());
-    if (Controller::Instance) Controller::Instance->current = screen::home;
+    // Back on home asks whether to quit (the quit dialog, when the scene has one).
+    ScreenStack::Open(this, screen::home, [] {
+        if (Controller::Instance && Controller::Instance->quitPanel) Controller::Instance->quitPanel->SetActive(true);
+    });
 }
 
 void HomeController::HideTop() {

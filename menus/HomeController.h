@@ -4,16 +4,17 @@
 
 #include "core/ICleanable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/GameObject.h"
 
 namespace zr {
 
 class Text;
 
-class HomeController : public Component, public ICleanable {
+class HomeController : public SingleInstance<HomeController>, public ICleanable {
     ZR_COMPONENT(HomeController)
 public:
-    static inline HomeController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     // The top part (title), hidden while a level plays.
     Ref<GameObject> top;
     Ref<Text> playText;

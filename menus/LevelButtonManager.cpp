@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "menus/LevelButtonManager.h"
 
 #include "engine/scene/ComponentRegistry.h"
@@ -7,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
 #include "menus/HomeController.h"
 #include "menus/MenuController.h"
 #include "services/PrefInfo1.h"
@@ -15,10 +18,8 @@
 namespace zr {
 
 void LevelButtonManager::Awake() {
-    if (!instance) instance = this;
 }
 void LevelButtonManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void LevelButtonManager::visit(FieldVisitor& v) {
@@ -31,14 +32,16 @@ void LevelButtonManager::visit(FieldVisitor& v) {
 void LevelButtonManager::SetUp(int c) {
     chapter = c;
     gameObject()->SetActive(true);
-    if (Controller::Instance) Controller::Instance->current = screen::menulevel;
+    ScreenStack::Open(this, screen::menulevel, [] {
+        if (Controller::Instance) Controller::Instance->LevelToChap();
+    });
     if (chapterText) chapterText->text = "CHAPTER " + std::to_string(c);
-    bool test = Controller::Instance && Controller::Instance->isTest;
-    int next = test ? Controller::GetTotalLevel(GameMode::Normal) : HomeController::NextLevelToPlay();
+    bool test = DevSwitch::IsOn();
+    int next = test ? LevelCatalogue::GetTotalLevel(GameMode::Normal) : HomeController::NextLevelToPlay();
     if (!content) return;
     int i = 0;
     for (LevelButton* b : content->GetComponentsInChildren<LevelButton>(true))
-        b->SetUp(12 * c - 11 + i++, next);
+        b->SetUp(LevelCatalogue::FirstLevelOf(c) + i++, next);
 }
 
 void LevelButtonManager::OnSelected(int level) {
@@ -73,8 +76,7 @@ void LevelButton::SetUp(int l, int currentLevel) {
 
 void LevelButton::OnSelected() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    bool test = Controller::Instance && Controller::Instance->isTest;
-    if (!(test || isUnlocked)) return;
+    if (!(DevSwitch::IsOn() || isUnlocked)) return;
     if (LevelButtonManager::instance) LevelButtonManager::instance->OnSelected(level);
 }
 

@@ -4,16 +4,17 @@
 
 #include "core/ICleanable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/GameObject.h"
 
 namespace zr {
 
 class Text;
 
-class LevelButtonManager : public Component {
+class LevelButtonManager : public SingleInstance<LevelButtonManager> {
     ZR_COMPONENT(LevelButtonManager)
 public:
-    static inline LevelButtonManager* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     int chapter = 1;
     Ref<Text> chapterText;
     // The buttons' holder (its children carry LevelButton, in order).

@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
 #include "menus/LevelButtonManager.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
@@ -13,10 +15,8 @@
 namespace zr {
 
 void MenuController::Awake() {
-    if (!instance) instance = this;
 }
 void MenuController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void MenuController::visit(FieldVisitor& v) {
@@ -28,11 +28,11 @@ void MenuController::SetUp(bool) {
     PrefInfo1* progress = PrefInfo1::Instance();
     int current = progress->GetCurrentLevel(GameMode::Normal);
     // The chapter after a finished one opens when the player comes here.
-    if (current > 0 && current % 12 == 0 && progress->GetChapterState(current / 12 + 1) == 1)
-        progress->SetChapterState(current / 12 + 1);
+    int next = LevelCatalogue::ChapterOf(current) + 1;
+    if (LevelCatalogue::IsChapterEnd(current) && progress->GetChapterState(next) == 1) progress->SetChapterState(next);
     Show();
     ShowList();
-    if (Controller::Instance) Controller::Instance->current = screen::menuchap;
+    ScreenStack::Open(this, screen::menuchap, Controller::HomeAction());
 }
 
 void MenuController::ShowList() {
@@ -54,16 +54,20 @@ void ChapterButton::SetUp(int c, int state) {
     if (Text* label = gameObject()->GetComponentInChildren<Text>())
         label->text = "CHAPTER " + std::to_string(c) + (state == 2 ? "  \u00B7  PREMIUM" : "");
     if (Button* b = gameObject()->GetComponent<Button>())
-        b->interactable = !isLock || (Controller::Instance && Controller::Instance->isTest);
+        b->interactable = !isLock || DevSwitch::IsOn();
 }
 
 void ChapterButton::Select() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    bool open = !isLock || (Controller::Instance && Controller::Instance->isTest);
-    if (!open || !LevelButtonManager::instance) return;
+    bool open = !isLock || DevSwitch::IsOn();
+    // The level list may never have been shown yet (no instance of its own then): the scene's
+    // reference finds it.
+    LevelButtonManager* list = LevelButtonManager::instance;
+    if (!list && Controller::Instance) list = Controller::Instance->menuLevelController.get();
+    if (!open || !list) return;
     if (MenuController::instance && MenuController::instance->listChapter)
         MenuController::instance->listChapter->SetActive(false);
-    LevelButtonManager::instance->SetUp(chapter);
+    list->SetUp(chapter);
 }
 
 ZR_REGISTER_COMPONENT(MenuController);

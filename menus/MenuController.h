@@ -4,14 +4,15 @@
 
 #include "core/ICleanable.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 #include "engine/scene/GameObject.h"
 
 namespace zr {
 
-class MenuController : public Component, public ICleanable {
+class MenuController : public SingleInstance<MenuController>, public ICleanable {
     ZR_COMPONENT(MenuController)
 public:
-    static inline MenuController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     // The chapter list (its children carry ChapterButton).
     Ref<GameObject> listChapter;
 

@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "menus/MessageController.h"
 
 #include "engine/base/Log.h"
@@ -47,15 +48,15 @@ void MessageController::visit(FieldVisitor& v) {
 }
 
 void MessageController::OnEnable() {
-    if (Controller::Instance) Controller::Instance->canBack = false;
+    // A message must be answered by its own button: the back key does nothing on it.
+    ScreenStack::Open(this, screen::message, nullptr);
 }
 
 void MessageController::OnDisable() {
     Get3StarController* offer = Get3StarController::instance;
     if (offer && offer->gameObject() && offer->gameObject()->activeInHierarchy())
         offer->isCountDown = true;
-    else if (Controller::Instance)
-        Controller::Instance->canBack = true;
+    ScreenStack::Close(this);
 }
 
 std::string MessageController::PlayLabel(int nextLevel) {
@@ -110,7 +111,7 @@ void MessageController::SetUp(const std::string& title, const std::string& messa
     }
     Fill(title, message, true);
     const int current = PlayerPrefs::GetInt(PrefKeys::CurrentLevel(GameMode::Normal), 0);
-    if (current >= Controller::GetTotalLevel(GameMode::Normal)) {
+    if (current >= LevelCatalogue::GetTotalLevel(GameMode::Normal)) {
         Show(okButton, true);
     } else {
         Show(okButton2, true);

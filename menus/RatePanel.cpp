@@ -10,10 +10,8 @@
 namespace zr {
 
 void RatePanel::Awake() {
-    if (!instance) instance = this;
 }
 void RatePanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void RatePanel::visit(FieldVisitor& v) {
@@ -23,6 +21,7 @@ void RatePanel::visit(FieldVisitor& v) {
 
 void RatePanel::Active() {
     gameObject()->SetActive(true);
+    ScreenStack::Open(this, screen::endchapter, Controller::HomeAction());
 }
 
 void RatePanel::OnClickLater() {

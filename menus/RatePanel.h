@@ -3,13 +3,14 @@
 // and rating work: a "later" button that closes it and plays on with the next level.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class RatePanel : public Component {
+class RatePanel : public SingleInstance<RatePanel> {
     ZR_COMPONENT(RatePanel)
 public:
-    static inline RatePanel* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     int numberRate = 0;
 
     void Awake() override;

@@ -7,10 +7,8 @@
 namespace zr {
 
 void BackGroundManager::Awake() {
-    if (!instance) instance = this;
 }
 void BackGroundManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void BackGroundManager::visit(FieldVisitor& v) {

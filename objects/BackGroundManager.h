@@ -3,13 +3,14 @@
 // the index asked for; the effects work draws the variants.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class BackGroundManager : public Component {
+class BackGroundManager : public SingleInstance<BackGroundManager> {
     ZR_COMPONENT(BackGroundManager)
 public:
-    static inline BackGroundManager* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     int index = 0;
     bool premium = false;
     bool home = true;

@@ -7,10 +7,8 @@
 namespace zr {
 
 void BulletManager::Awake() {
-    if (!instance) instance = this;
 }
 void BulletManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void BulletManager::visit(FieldVisitor& v) {

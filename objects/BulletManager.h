@@ -2,13 +2,14 @@
 // The projectile pool. First cut: the operation the flow calls; the shooters work fills it.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class BulletManager : public Component {
+class BulletManager : public SingleInstance<BulletManager> {
     ZR_COMPONENT(BulletManager)
 public:
-    static inline BulletManager* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     int clears = 0;
     void Awake() override;
     void OnDestroy() override;

@@ -10,14 +10,12 @@
 namespace zr {
 
 void EffectController::Awake() {
-    if (!instance) instance = this;
     if (!fireWorks.empty() && fireWorks.size() != kFireWorks)
         Log::Warning("RENDER: ", gameObject()->path(), ": ", fireWorks.size(), " win fireworks instead of ",
                      kFireWorks);
 }
 
 void EffectController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void EffectController::visit(FieldVisitor& v) {

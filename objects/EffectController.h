@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
 class GameObject;
 
-class EffectController : public Component {
+class EffectController : public SingleInstance<EffectController> {
     ZR_COMPONENT(EffectController)
 public:
-    static inline EffectController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
     static constexpr int kFireWorks = 6;
 
     // The win panel's fireworks: objects carrying particle systems (on them or their children).

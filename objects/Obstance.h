@@ -3,7 +3,7 @@
 // which decides whether the contact is a new bend (only a circle collider bends the rope).
 
 #include "engine/scene/Component.h"
-#include "objects/ObstanceTag.h"
+#include "core/ObstanceTag.h"
 
 namespace zr {
 

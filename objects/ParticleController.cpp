@@ -15,11 +15,9 @@ void ParticleController::visit(FieldVisitor& v) {
 }
 
 void ParticleController::Awake() {
-    if (!instance) instance = this;
 }
 
 void ParticleController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void ParticleController::ActiveStarParticle(Transform* star) {

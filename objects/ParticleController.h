@@ -3,16 +3,17 @@
 // coin counter each time a coin reaches it. One instance (`instance`, the first created).
 
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
 class ParticleSystem;
 class Transform;
 
-class ParticleController : public Component {
+class ParticleController : public SingleInstance<ParticleController> {
     ZR_COMPONENT(ParticleController)
 public:
-    static inline ParticleController* instance = nullptr;
+    ZR_INSTANCE_NAME(instance)
 
     Ref<ParticleSystem> coinParticle;
     Ref<ParticleSystem> starParticle;

@@ -10,7 +10,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
-#include "flow/GameUI.h"
 #include "objects/AnimObject.h"
 #include "objects/ObjectPooler.h"
 
@@ -34,7 +33,7 @@ void RemovableObject::OnEnable() {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
     registered_ = true;
-    gc->listRemovableObjectInLevel.push_back(this);
+    gc->AddRemovable(this);
     eraseSub_ = gc->onErase.Add([this] { OnActiveErase(); });
     deactiveSub_ = gc->onDeactiveErase.Add([this] { OnDeactiveErase(); });
 }
@@ -44,10 +43,9 @@ void RemovableObject::OnDisable() {
     GameplayController* gc = GameplayController::instance;
     if (!gc || !registered_) return;
     registered_ = false;
-    std::erase(gc->listRemovableObjectInLevel, this);
     gc->onErase.Remove(eraseSub_);
     gc->onDeactiveErase.Remove(deactiveSub_);
-    if (GameUI::instance) GameUI::instance->CheckErase();
+    gc->RemoveRemovable(this);
 }
 
 void RemovableObject::OnActiveErase() {
@@ -95,7 +93,8 @@ void RemovableObject::HideObject(std::function<void()> done) {
         if (self) self->DeactiveObject();
     };
     GameplayController* gc = GameplayController::instance;
-    GameObject* fx = gc && gc->erasePooler ? gc->erasePooler->getPoolObject() : nullptr;
+    ObjectPooler* pool = gc && gc->erasePooler ? gc->erasePooler->GetComponent<ObjectPooler>() : nullptr;
+    GameObject* fx = pool ? pool->getPoolObject() : nullptr;
     AnimObject* anim = fx ? fx->GetComponent<AnimObject>() : nullptr;
     if (!anim) {
         // Without the effect the object still goes, at once.

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "engine/scene/CallList.h"
+#include "core/IRemovable.h"
 #include "engine/scene/Component.h"
 
 namespace zr {
 
 class SpriteRenderer;
 
-class RemovableObject : public Component {
+class RemovableObject : public Component, public IRemovable {
     ZR_COMPONENT(RemovableObject)
 public:
     // Drawn above the booster's dimming filter while the booster is armed.
@@ -41,7 +42,8 @@ public:
     // Booster disarmed: back to its own layer and order; the pulse ends on its next frame.
     void OnDeactiveErase();
     // Erases this object: its calls run, the effect plays, then done() runs and it hides.
-    void HideObject(std::function<void()> done);
+    void HideObject(std::function<void()> done) override;
+    GameObject* removableObject() override { return gameObject(); }
     void DeactiveObject();
 
 private:

@@ -1,3 +1,4 @@
+#include "services/LevelCatalogue.h"
 #include "services/Analytics.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
-#include "flow/Controller.h"
 
 // The file is opened, appended to and closed per event: events are rare (a few per level), and a
 // line that has been written survives a crash or a kill that comes right after it.
@@ -58,7 +58,7 @@ std::string Analytics::LevelEventName(int level, GameMode mode) {
     std::string version = Application::version();
     std::replace(version.begin(), version.end(), '.', '_');
     std::string family = mode == GameMode::Normal ? "" : std::string(GameModeName(mode)) + "_";
-    return "Version_" + version + "_level_" + family + Controller::convertLv(level);
+    return "Version_" + version + "_level_" + family + LevelCatalogue::convertLv(level);
 }
 
 void Analytics::LogLevel(int level, GameMode mode) {

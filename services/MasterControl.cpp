@@ -1,4 +1,9 @@
+#include "services/LevelCatalogue.h"
 #include "services/MasterControl.h"
+
+#include <memory>
+
+#include "services/DevSwitch.h"
 
 #include <exception>
 
@@ -9,7 +14,6 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "flow/Controller.h"
 #include "services/Analytics.h"
 #include "services/PrefKeys.h"
 
@@ -75,6 +79,46 @@ void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
     standIn_.RequestReward();
 }
 
+void MasterControl::OfferReward(RewardedOffer offer) {
+    auto shared = std::make_shared<RewardedOffer>(std::move(offer));
+    const bool hasOwner = shared->owner.raw() != nullptr;
+    auto alive = [shared, hasOwner] { return !hasOwner || static_cast<bool>(shared->owner); };
+    if (DevSwitch::IsOn()) {
+        Log::Info("ADS: ", shared->placement, ": granted by the developer switch");
+        if (alive() && shared->grant) shared->grant();
+        return;
+    }
+    Ref<MasterControl> self = this;
+    auto showAd = [self, shared, alive] {
+        if (!self) return;
+        self->ShowRewardedAd([self, shared, alive](bool watched) {
+            if (self && self->waitingPanel && !self->isWaitingUI()) self->waitingPanel->SetActive(false);
+            if (!alive()) return;
+            if (watched) {
+                if (shared->grant) shared->grant();
+            } else {
+                Log::Info("ADS: ", shared->placement, ": no advertisement to show");
+                if (shared->failed) shared->failed();
+            }
+        });
+    };
+    if (!shared->checkInternet) {
+        showAd();
+        return;
+    }
+    CheckInternet(
+        [shared, alive, showAd](bool online) {
+            if (!alive()) return;
+            if (!online) {
+                Log::Info("ADS: ", shared->placement, ": offline");
+                if (shared->offline) shared->offline();
+                return;
+            }
+            showAd();
+        },
+        shared->waitingUI);
+}
+
 void MasterControl::ShowInterstitialAd() {
     standIn_.CountInterstitial();
     Log::Info("ADS: interstitial asked for (", standIn_.interstitialAsks(),
@@ -105,7 +149,7 @@ void MasterControl::CheckInternet() {
 
 void MasterControl::LogInternet(int chapter) {
     if (chapter < PrefKeys::ChapterPremiumStart.Get() - 1) return;
-    std::string label = Controller::convertLv(chapter);
+    std::string label = LevelCatalogue::convertLv(chapter);
     CheckInternet(
         [chapter, label](bool online) {
             PlayerPrefs::SetString(PrefKeys::InternetChapter(chapter), online ? "_internet" : "_no_internet");

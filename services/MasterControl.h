@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "services/AdsStandIn.h"
 
 namespace zr {
@@ -40,6 +41,24 @@ public:
     // is earned, once with false when none could be shown, and not at all when the player closes
     // it early; always on a later frame. A new request replaces a pending callback.
     void ShowRewardedAd(std::function<void(bool)> callback);
+    // One rewarded offer, the way every button that pays for an advertisement asks for it.
+    struct RewardedOffer {
+        // Where it is offered (for the log).
+        std::string placement;
+        // The grant runs only while this component still exists (null: no such check).
+        Ref<Component> owner;
+        // What the player earns; with the developer switch on it runs at once.
+        std::function<void()> grant;
+        // Ask whether the device is online first (with the waiting overlay when waitingUI).
+        bool checkInternet = false;
+        bool waitingUI = false;
+        // Offline (when checked), or no advertisement could be shown: optional.
+        std::function<void()> offline;
+        std::function<void()> failed;
+    };
+    // The developer switch, the internet check, the waiting overlay, the advertisement, the
+    // owner's survival and the grant, in that order. The overlay is hidden on every answer.
+    void OfferReward(RewardedOffer offer);
     // Offers an interstitial (callers check their own remote switch first). No result.
     void ShowInterstitialAd();
     void ShowBanner();

@@ -3,7 +3,7 @@
 // skips, chapter states and the sound switches. A scene component whose first instance becomes the
 // global one and marks skin 0 owned; it holds no progress of its own (everything is in the store).
 
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 #include "engine/scene/Component.h"
 
 namespace zr {

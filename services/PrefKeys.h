@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 #include "services/PrefKey.h"
 
 namespace zr {

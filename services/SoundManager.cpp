@@ -183,7 +183,6 @@ AudioSource* SoundManager::MakeChannel(const char* name) {
 }
 
 void SoundManager::Awake() {
-    if (!Instance) Instance = this;
     if (!sound) sound = MakeChannel("Music");
     if (!sfx) sfx = MakeChannel("Effects");
 }
@@ -202,7 +201,6 @@ void SoundManager::Update() {
 }
 
 void SoundManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 // ---- Channel control.

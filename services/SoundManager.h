@@ -9,14 +9,15 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 
-class SoundManager : public Component {
+class SoundManager : public SingleInstance<SoundManager> {
     ZR_COMPONENT(SoundManager)
 public:
     // The first SoundManager created; null once it is destroyed.
-    static inline SoundManager* Instance = nullptr;
+    ZR_INSTANCE_NAME(Instance)
 
     SoundManager();
     void visit(FieldVisitor& v) override;

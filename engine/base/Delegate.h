@@ -34,4 +34,30 @@ private:
     int next_ = 1;
 };
 
+// A subscription that ends when it is destroyed or reset: the usual way for a component to
+// listen to a delegate that outlives it. Move-only.
+class Subscription {
+public:
+    Subscription() = default;
+    template <class... Args, class F>
+    Subscription(Delegate<Args...>& d, F&& fn) : end_([&d, id = d.Add(std::forward<F>(fn))] { d.Remove(id); }) {}
+    Subscription(Subscription&& o) noexcept : end_(std::exchange(o.end_, nullptr)) {}
+    Subscription& operator=(Subscription&& o) noexcept {
+        if (this != &o) {
+            reset();
+            end_ = std::exchange(o.end_, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { reset(); }
+    void reset() {
+        if (end_) std::exchange(end_, nullptr)();
+    }
+
+private:
+    std::function<void()> end_;
+};
+
 }  // namespace zr

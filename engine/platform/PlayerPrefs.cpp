@@ -42,6 +42,8 @@ struct Store {
     std::unordered_map<std::string, Value> values;
     std::string path;
     bool open = false;
+    // Open Transaction scopes; writes inside the outermost one commit together.
+    int transactionDepth = 0;
 
     void closeDb() {
         sqlite3_finalize(upsert);
@@ -232,6 +234,31 @@ void Write(const std::string& key, Value value) {
     else
         s.values.emplace(key, std::move(value));
 }
+
+}  // namespace
+
+PlayerPrefs::Transaction::Transaction() {
+    EnsureOpen();
+    Store& s = S();
+    if (s.transactionDepth++ == 0 && s.db) {
+        int rc = Exec(s.db, "BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) Log::Error("PREFS: cannot start a transaction: ", sqlite3_errmsg(s.db));
+    }
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+    Store& s = S();
+    if (s.transactionDepth <= 0) return;
+    if (--s.transactionDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) {
+        int rc = Exec(s.db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            Log::Error("PREFS: cannot commit a transaction: ", sqlite3_errmsg(s.db), "; values stay in memory");
+            Exec(s.db, "ROLLBACK");
+        }
+    }
+}
+
+namespace {
 
 template <class T>
 const T* Find(const std::string& key) {

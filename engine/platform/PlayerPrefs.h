@@ -57,6 +57,16 @@ public:
     static std::vector<Entry> Entries();
     static const char* TypeName(PrefType type);
 
+    // Writes made while a Transaction lives reach the file together, in one commit, when the
+    // outermost one ends (durable then, not at each set). Scopes nest.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
+
     // The file name inside the data directory.
     static constexpr const char* kFileName = "prefs.sqlite";
 };

@@ -131,6 +131,12 @@ public:
     bool pendingDestroy() const { return pendingDestroy_; }
 
 protected:
+    // Once when the component's object enters the world, active or not (before any Awake), and
+    // once when it leaves it (destroyed or taken out). For what must be reachable while an object
+    // is hidden, such as the registration of a single instance.
+    virtual void OnEnterWorld() {}
+    virtual void OnLeaveWorld() {}
+
     // For engine-internal components that take no part in the frame loop (Transform).
     bool lifecycle_ = true;
 
@@ -143,6 +149,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool pendingDestroy_ = false;
+    bool inWorldCalled_ = false;
     int liveIndex_ = -1;
 };
 

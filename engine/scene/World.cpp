@@ -113,8 +113,27 @@ void World::Cascade(GameObject* go) {
     }
 }
 
+void World::EnterWorld(Component* c) {
+    if (c->inWorldCalled_ || !c->lifecycle_) return;
+    c->inWorldCalled_ = true;
+    c->OnEnterWorld();
+}
+
+void World::LeaveWorld(Component* c) {
+    if (!c->inWorldCalled_) return;
+    c->inWorldCalled_ = false;
+    c->OnLeaveWorld();
+}
+
 void World::SetInWorld(GameObject* go, bool inWorld) {
     go->inWorld_ = inWorld;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (inWorld)
+            EnterWorld(c);
+        else
+            LeaveWorld(c);
+    }
     for (auto& ch : go->children_) SetInWorld(ch.get(), inWorld);
 }
 
@@ -290,6 +309,7 @@ void World::ComponentEnabledChanged(Component* c) {
 }
 
 void World::ComponentAdded(Component* c) {
+    EnterWorld(c);
     GameObject* go = c->gameObject_;
     if (go && go->activeInHierarchy_) ActivateComponent(c);
 }
@@ -365,6 +385,7 @@ void World::DestroyComponentNow(Component* c) {
     Coroutines::StopOwnedBy(c);
     Invoker::CancelAll(c);
     RemoveFromLive(c);
+    LeaveWorld(c);
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
     if (it != comps.end()) comps.erase(it);

@@ -73,6 +73,8 @@ private:
     static bool ShouldBeActive(const GameObject* go);
     static void Cascade(GameObject* go);
     static void SetInWorld(GameObject* go, bool inWorld);
+    static void EnterWorld(Component* c);
+    static void LeaveWorld(Component* c);
     template <class Fn>
     static void ForLive(Fn&& fn);
     static void ForEachIn(GameObject* go, const std::function<void(GameObject*)>& fn);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/RopeController.h"
@@ -81,7 +84,7 @@ protected:
     }
     static SpriteRenderer* Sprite(GameObject* go) { return go->GetComponent<RemovableObject>()->sr.get(); }
     GameObject* ActiveEffect() const {
-        for (auto& fx : gameplay->erasePooler->listPools)
+        for (auto& fx : gameplay->erasePooler->GetComponent<ObjectPooler>()->listPools)
             if (fx && fx->activeSelf()) return fx.get();
         return nullptr;
     }

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "core/LevelData.h"
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
+#include "services/LevelData.h"
 #include "core/LevelGenerator.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Paths.h"

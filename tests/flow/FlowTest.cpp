@@ -6,7 +6,11 @@
 
 #include <fstream>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "FlowFixture.h"
+#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/LevelMap.h"
 #include "core/RopeController.h"
@@ -21,7 +25,7 @@
 #include "flow/Get3StarController.h"
 #include "flow/NotiBuyChapter.h"
 #include "flow/NotiNextChapter.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "flow/WinGamePanel.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/RatePanel.h"
@@ -40,29 +44,29 @@ class FlowTest : public FlowFixture {};
 TEST_F(FlowTest, AThreeStarWinShowsTheWinPanelAfterPointEightSecondsAndLessGoesThroughTheOffer) {
     Boot();
     Start(1);
-    game->OnFinished(game->levelMap, 3, false);
-    game->OnFinished(game->levelMap, 0, false);  // a second report in the same frame is ignored
+    game->OnFinished(game->levelMap(), 3, false);
+    game->OnFinished(game->levelMap(), 0, false);  // a second report in the same frame is ignored
     Seconds(0.7);
     EXPECT_FALSE(Shown("WinPanel"));
     Seconds(0.2);
     EXPECT_TRUE(Shown("WinPanel"));
     EXPECT_FALSE(Shown("ThreeStarOffer"));
     EXPECT_FALSE(Shown("LosePanel"));
-    EXPECT_EQ(app->current, screen::win);
+    EXPECT_EQ(ScreenStack::Top(), screen::win);
     EXPECT_EQ(PrefInfo1::Instance()->GetStar(1, GameMode::Normal), 3);
     EXPECT_EQ(PrefInfo1::Instance()->GetCurrentLevel(GameMode::Normal), 1);
     EXPECT_EQ(PrefInfo1::Instance()->GetStateLevel(1), 2);
 
     // Two stars: the offer comes first and the win panel when it closes.
     game->selectedLevelData = LevelData::Make(2, GameMode::Normal);
-    app->winGamePanel->Deactive();
+    WinGamePanel::instance->Deactive();
     Start(2);
-    game->OnFinished(game->levelMap, 2, false);
+    game->OnFinished(game->levelMap(), 2, false);
     Seconds(0.9);
     EXPECT_TRUE(Shown("ThreeStarOffer"));
     EXPECT_FALSE(Shown("WinPanel"));
-    EXPECT_EQ(app->get3StarPanel->star, 2);
-    app->get3StarPanel->OnClickNoThanks();
+    EXPECT_EQ(Get3StarController::instance->star, 2);
+    Get3StarController::instance->OnClickNoThanks();
     Frame();
     EXPECT_TRUE(Shown("WinPanel"));
     EXPECT_EQ(PrefInfo1::Instance()->GetStar(2, GameMode::Normal), 2);
@@ -70,32 +74,32 @@ TEST_F(FlowTest, AThreeStarWinShowsTheWinPanelAfterPointEightSecondsAndLessGoesT
 
 TEST_F(FlowTest, TheOffersRewardRaisesTheWinToThreeStars) {
     Boot();
-    app->isTest = true;  // the reward without an advertisement
+    DevSwitch::Set(true);  // the reward without an advertisement
     Start(1);
-    game->OnFinished(game->levelMap, 1, false);
+    game->OnFinished(game->levelMap(), 1, false);
     Seconds(0.9);
     ASSERT_TRUE(Shown("ThreeStarOffer"));
-    app->OnClick3Star();
+    Get3StarController::instance->OnClickGet3Star();
     Frame();
     EXPECT_TRUE(Shown("WinPanel"));
-    EXPECT_EQ(game->star, 3);
+    EXPECT_EQ(game->GetStar(), 3);
     EXPECT_EQ(PrefInfo1::Instance()->GetStar(1, GameMode::Normal), 3);
 }
 
 TEST_F(FlowTest, ALossShowsTheLosePanelAfterOnePointFourSeconds) {
     Boot();
     Start(1);
-    game->OnFinished(game->levelMap, 0, false);
-    game->OnFinished(game->levelMap, 3, false);
+    game->OnFinished(game->levelMap(), 0, false);
+    game->OnFinished(game->levelMap(), 3, false);
     Seconds(1.3);
     EXPECT_FALSE(Shown("LosePanel"));
     Seconds(0.2);
     EXPECT_TRUE(Shown("LosePanel"));
     EXPECT_FALSE(Shown("WinPanel"));
-    EXPECT_EQ(app->current, screen::gameover);
+    EXPECT_EQ(ScreenStack::Top(), screen::gameover);
     EXPECT_EQ(PrefInfo1::Instance()->GetStar(1, GameMode::Normal), 0);
     // Replay starts the same level over.
-    app->gameOverPanel->OnClickReplay();
+    GameOverPanel::instance->OnClickReplay();
     Seconds(0.5);
     EXPECT_TRUE(game->isInGame);
     EXPECT_EQ(game->currentLevel, 1);
@@ -115,14 +119,14 @@ TEST_P(ChapterBoundaryTest, WinningTheLastLevelOfAChapterMovesOnByTheNextChapter
     PlayerPrefs::SetInt("Chapter2", GetParam().nextChapterState);
     AddLevel(13);
     Start(12);
-    game->OnFinished(game->levelMap, 3, false);
+    game->OnFinished(game->levelMap(), 3, false);
     Seconds(1);
     ASSERT_TRUE(Shown("WinPanel"));
-    app->winGamePanel->OnClickNextLevel();
+    WinGamePanel::instance->OnClickNextLevel();
     Seconds(0.5);
     if (GetParam().shown) {
         EXPECT_TRUE(Shown(GetParam().shown));
-        EXPECT_EQ(app->current, screen::endchapter);
+        EXPECT_EQ(ScreenStack::Top(), screen::endchapter);
         EXPECT_FALSE(game->isInGame);
     } else {
         EXPECT_TRUE(game->isInGame);
@@ -140,22 +144,22 @@ TEST_F(FlowTest, MovingOnLoadsTheNextLevelOnDemandAndAMissingOneReturnsToTheList
     Boot();
     AddLevel(2);
     Start(1);
-    game->OnFinished(game->levelMap, 3, false);
+    game->OnFinished(game->levelMap(), 3, false);
     Seconds(1);
-    app->winGamePanel->OnClickNextLevel();
+    WinGamePanel::instance->OnClickNextLevel();
     Seconds(0.5);
     ASSERT_TRUE(game->isInGame) << "the on-demand path has no per-family list of maps";
     EXPECT_EQ(game->currentLevel, 2);
-    ASSERT_TRUE(game->levelMap);
-    EXPECT_EQ(game->levelMap->levelData->level, 2);
+    ASSERT_TRUE(game->levelMap());
+    EXPECT_EQ(game->levelMap()->levelData->level, 2);
 
     // Level 3 has no asset: the player lands on the chapter's level list.
-    game->OnFinished(game->levelMap, 3, false);
+    game->OnFinished(game->levelMap(), 3, false);
     Seconds(1);
-    app->winGamePanel->OnClickNextLevel();
+    WinGamePanel::instance->OnClickNextLevel();
     Seconds(0.5);
     EXPECT_FALSE(game->isInGame);
-    EXPECT_EQ(app->current, screen::menulevel);
+    EXPECT_EQ(ScreenStack::Top(), screen::menulevel);
     EXPECT_TRUE(Shown("LevelList"));
 }
 
@@ -164,14 +168,14 @@ TEST_F(FlowTest, TheRatingPromptOpensAfterLevelTenOnce) {
     AddLevel(11);
     for (int round = 0; round < 2; ++round) {
         Start(10);
-        game->OnFinished(game->levelMap, 3, false);
+        game->OnFinished(game->levelMap(), 3, false);
         Seconds(1);
-        app->winGamePanel->OnClickNextLevel();
+        WinGamePanel::instance->OnClickNextLevel();
         Seconds(0.5);
         if (round == 0) {
             EXPECT_TRUE(Shown("RatePanel"));
             EXPECT_FALSE(game->isInGame);
-            app->ratePanel->OnClickLater();  // play goes on with level 11
+            RatePanel::instance->OnClickLater();  // play goes on with level 11
             Seconds(0.5);
         } else {
             EXPECT_FALSE(Shown("RatePanel"));
@@ -208,7 +212,7 @@ TEST_F(FlowTest, PremiumChaptersOpenOnceTheirMinutesHavePassed) {
     for (Case c : {Case{11, 1}, Case{12, 2}, Case{13, 5}, Case{26, 3600}, Case{27, 4200}}) {
         std::string key = "AutoUnlockPremiumChapter" + std::to_string(c.chapter);
         PrefInfo::SetMoment(key, WallClock::Now().AddSeconds(-c.minutes * 60 + 30));
-        app->LoadChapter();
+        ChapterProgression::LoadChapter();
         EXPECT_EQ(PrefInfo1::Instance()->GetChapterState(c.chapter), 2)
             << "chapter " << c.chapter << " early";
         WallClock::Advance(30);
@@ -225,9 +229,9 @@ TEST_F(FlowTest, MusicPlaysAtHalfVolumeInALevelUnlessMuted) {
     Start(1);
     EXPECT_EQ(music->volume(), 0.0f);
     music->setVolume(1);
-    game->OnFinished(game->levelMap, 3, false);
+    game->OnFinished(game->levelMap(), 3, false);
     Seconds(1);
-    app->winGamePanel->OnClickReplay();
+    WinGamePanel::instance->OnClickReplay();
     Seconds(0.5);
     EXPECT_EQ(music->volume(), 0.5f);
 }
@@ -240,7 +244,7 @@ TEST_F(FlowTest, TheBackKeyLeavesALevelForWhereItWasChosen) {
     Start(1, screen::menuchap);
     Input::SimulateKeyTap(KeyCode::Escape);
     Frames(3);
-    EXPECT_EQ(app->current, screen::menulevel);
+    EXPECT_EQ(ScreenStack::Top(), screen::menulevel);
     EXPECT_TRUE(Shown("LevelList"));
     EXPECT_FALSE(game->isInGame);
 
@@ -248,7 +252,7 @@ TEST_F(FlowTest, TheBackKeyLeavesALevelForWhereItWasChosen) {
     Start(1, screen::home);
     Input::SimulateKeyTap(KeyCode::Escape);
     Frames(3);
-    EXPECT_EQ(app->current, screen::home);
+    EXPECT_EQ(ScreenStack::Top(), screen::home);
     Frames(2);
     EXPECT_TRUE(Shown("Home"));
 }
@@ -262,12 +266,12 @@ TEST_F(FlowTest, KeyCSendsTheHeroOnlyWithTheDeveloperSwitch) {
     Input::SimulateKeyTap(KeyCode::C);
     Frames(3);
     EXPECT_FALSE(hero->isMove);
-    EXPECT_EQ(game->levelMap->totalEarnedStar, 0);
-    app->isTest = true;
+    EXPECT_EQ(game->levelMap()->totalEarnedStar, 0);
+    DevSwitch::Set(true);
     Input::SimulateKeyTap(KeyCode::C);
     Frames(3);
     EXPECT_TRUE(hero->isMove);
-    EXPECT_EQ(game->levelMap->totalEarnedStar, 3);
+    EXPECT_EQ(game->levelMap()->totalEarnedStar, 3);
 }
 
 }  // namespace
@@ -294,7 +298,7 @@ protected:
         Boot();
         Start(1);
         map = GameObject::Create("TimedMap")->AddComponent<ContinuableMap>();
-        game->levelMap = map;
+        LevelGenerator::Adopt(map);
         game->selectedLevelData = LevelData::Make(4, GameMode::Time);
     }
     ContinuableMap* map = nullptr;
@@ -306,7 +310,7 @@ TEST_F(TimedLossTest, ARefusedContinueShowsTheLosePanelPointFourSecondsLater) {
     Frame();
     ASSERT_TRUE(Shown("ContinuePanel"));
     EXPECT_FALSE(game->canPress);
-    app->continuePanel->OnClickNoThanks();
+    ContinuePanel::instance->OnClickNoThanks();
     Seconds(0.35);
     EXPECT_FALSE(Shown("LosePanel"));
     Seconds(0.1);
@@ -317,7 +321,7 @@ TEST_F(TimedLossTest, AnAcceptedContinueRevivesAndTheNextLossGoesStraightToTheLo
     StartTimed();
     game->OnFinished(map, 0, false);
     Frame();
-    app->continuePanel->OnClickContinue();
+    ContinuePanel::instance->OnClickContinue();
     Frames(3);
     EXPECT_EQ(map->revived, 1);
     EXPECT_TRUE(game->canPress);
@@ -369,7 +373,7 @@ TEST_F(FlowEventsTest, LeavingALevelCountsItsQuarterMinutesAndEndsRecordTheirEve
 TEST_F(FlowEventsTest, ALossRecordsItsFamilyAndLevel) {
     Boot();
     Start(7);
-    game->OnFinished(game->levelMap, 0, false);
+    game->OnFinished(game->levelMap(), 0, false);
     Seconds(1.5);
     EXPECT_EQ(Analytics::Count("Lose_Normal_007"), 1);
     EXPECT_GE(MasterControl::Instance->interstitialAsks(), 1) << "\"ads_inter_allow_gameover\" defaults to 1";

@@ -2,6 +2,9 @@
 // what a press spends (a stored count or a watched advertisement), the events it records, the
 // booster tutorial's hand-over and the draw order it asks for.
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "HudFixture.h"
 #include "core/GameplayController.h"
 #include "core/Human.h"
@@ -54,7 +57,7 @@ TEST_F(BoosterTest, TheTeleportCanBePressedWhileEnoughPeopleAreStillToBeSent) {
     Boot();
     Play(7, GameMode::Normal, {.people = 8, .require = 6, .max = 10});
     HumanController* people = HumanController::instance;
-    LevelMap* map = game->levelMap;
+    LevelMap* map = game->levelMap();
     ASSERT_EQ(people->totalMan, 8);
     struct Case {
         int sent;
@@ -153,7 +156,7 @@ TEST_F(BoosterTest, TheEraseButtonShowsWhileSomethingRemovableIsLeftAndArmsTheSt
 
     // The crate erased: the stage disarms, and with nothing left to remove the button goes.
     ASSERT_EQ(stage->listRemovableObjectInLevel.size(), 1u);
-    GameObject* crate = stage->listRemovableObjectInLevel[0]->gameObject();
+    GameObject* crate = stage->listRemovableObjectInLevel[0]->removableObject();
     ASSERT_TRUE(stage->EraseAt({crate}));
     Seconds(2.0);
     EXPECT_FALSE(stage->isBoosting);
@@ -181,7 +184,7 @@ TEST_F(BoosterTest, OutOfStockAnEraseNeedsAWatchedAdvertisementUnlessTheDevelope
 
     // The developer switch: no advertisement, and the count stays at 0.
     stage->OnDeActiveEraseBoosting();
-    app->isTest = true;
+    DevSwitch::Set(true);
     Rewards(Reward::Failed);
     ui->OnClickErase();
     EXPECT_TRUE(stage->isBoosting);
@@ -197,7 +200,7 @@ TEST_F(BoosterTest, OutOfStockAnEraseNeedsAWatchedAdvertisementUnlessTheDevelope
 
 TEST_F(BoosterTest, ABoosterPressEndsTheMatchingTutorial) {
     Boot();
-    app->isTest = true;
+    DevSwitch::Set(true);
     Play(7, GameMode::Normal, {.people = 8, .require = 6, .max = 8, .crate = true});
     GameObject* holder = GameObject::Create("Tutorial");
     Component* tutorial = holder->transform();
@@ -271,7 +274,7 @@ TEST_F(BoosterTest, SkippingNeedsAWatchedAdvertisementAndMovesOnToTheNextLevel) 
     // A level already won keeps its mark; the developer switch skips without an advertisement.
     PrefInfo1::Instance()->SaveStateLevel(4, 2);
     Write(5, GameMode::Normal, {});
-    app->isTest = true;
+    DevSwitch::Set(true);
     Rewards(Reward::Failed);
     ui->SkipLevelIngame();
     Seconds(0.5);

@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "HudFixture.h"
 #include "core/GameplayController.h"
 #include "engine/anim/Animator.h"
@@ -52,7 +55,7 @@ TEST_F(HudDisplayTest, ANormalLevelShowsItsTitleSubtitleAndTargetOnScreenAndBoar
     EXPECT_FALSE(On(ui->timeObj));
     EXPECT_FALSE(On(ui->startTimerObj));
     EXPECT_FALSE(On(ui->premiumImg));
-    EXPECT_EQ(app->current, screen::game);
+    EXPECT_EQ(ScreenStack::Top(), screen::game);
 
     // Reaching the required count turns the board to its "enough" picture and pops its text.
     ui->targetAni->Play("Idle");

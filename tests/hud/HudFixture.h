@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "core/HumanController.h"
 #include "core/LevelMap.h"
 #include "engine/scene/ComponentRegistry.h"

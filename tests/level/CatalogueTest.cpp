@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Data.h"
+#include "services/LevelCatalogue.h"
+#include "services/Data.h"
 #include "core/DataLoader.h"
 #include "flow/Controller.h"
 #include "support/SceneFixture.h"
@@ -48,12 +49,12 @@ TEST(LevelDataTest, EqualityIgnoresNextAndNamesFollowTheAssetRule) {
 }
 
 TEST(ControllerTablesTest, LevelCountsAndThreeDigitText) {
-    EXPECT_EQ(Controller::GetTotalLevel(GameMode::Challenge), 35);
-    EXPECT_EQ(Controller::convertLv(7), "007");
-    EXPECT_EQ(Controller::convertLv(42), "042");
-    EXPECT_EQ(Controller::convertLv(120), "120");
-    EXPECT_EQ(Controller::ChapterOf(12), 1);
-    EXPECT_EQ(Controller::ChapterOf(13), 2);
+    EXPECT_EQ(LevelCatalogue::GetTotalLevel(GameMode::Challenge), 35);
+    EXPECT_EQ(LevelCatalogue::convertLv(7), "007");
+    EXPECT_EQ(LevelCatalogue::convertLv(42), "042");
+    EXPECT_EQ(LevelCatalogue::convertLv(120), "120");
+    EXPECT_EQ(LevelCatalogue::ChapterOf(12), 1);
+    EXPECT_EQ(LevelCatalogue::ChapterOf(13), 2);
 }
 
 }  // namespace

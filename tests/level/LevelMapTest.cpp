@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "StageFixture.h"
+#include "core/LevelGenerator.h"
 #include "core/LevelChecker.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -36,7 +37,7 @@ protected:
         GameObject* go = World::AddRoot(std::move(root));
         m = go->GetComponent<LevelMap>();
         m->SetUp(LevelData::Make(1, GameMode::Normal), &reports);
-        game->levelMap = m;
+        LevelGenerator::Adopt(m);
         Frames(20);  // the settling pause (real time) is over
         return m;
     }
@@ -136,7 +137,7 @@ TEST_F(LevelMapTest, LoadsByNameReplaysFromAFreshCopyAndKeepsTheLoadedAsset) {
 
     ASSERT_TRUE(generator->SetUp(&reports, LevelData::Make(1, GameMode::Normal)));
     Frames(2);
-    EXPECT_EQ(generator->selectedLevelMap, first);  // same map: no new load
+    EXPECT_EQ(generator->selectedLevelMap.get(), first);  // same map: no new load
     GameObject* again = first->content->FindChild("Dynamic/Crate");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, crate);
@@ -169,7 +170,7 @@ TEST_F(LevelMapTest, MissingOrBrokenAssetIsAClearErrorNotACrash) {
     LogCapture log;
     EXPECT_FALSE(generator->SetUp(&reports, LevelData::Make(2, GameMode::Normal)));
     EXPECT_TRUE(log.contains("NormalRemote1/Level 2"));
-    EXPECT_EQ(generator->selectedLevelMap, nullptr);
+    EXPECT_EQ(generator->selectedLevelMap.get(), nullptr);
 }
 
 TEST_F(LevelMapTest, StageSetUpMirrorsPlacesAndShowsTheRightRescuePlace) {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "services/LevelCatalogue.h"
 #include "core/LevelChecker.h"
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
 #include "support/SceneFixture.h"
@@ -17,7 +18,7 @@ class ShippedLevelsTest : public test::SceneFixture {};
 TEST_F(ShippedLevelsTest, EveryPresentLevelPassesTheChecker) {
     ASSERT_TRUE(GameScenes::LoadGame());
     int present = 0;
-    for (int m = 0; m < Controller::TOTAL_MODE; ++m) {
+    for (int m = 0; m < kGameModeCount; ++m) {
         GameMode mode = static_cast<GameMode>(m);
         for (const LevelCheck& c : LevelChecker::CheckFamily(mode)) {
             if (!c.present) continue;

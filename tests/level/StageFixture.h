@@ -79,7 +79,7 @@ protected:
         people[static_cast<size_t>(i)]->isMoving = false;
         map()->RemovePeople();
     }
-    LevelMap* map() { return game->levelMap; }
+    LevelMap* map() { return game->levelMap(); }
 
     GameController* game = nullptr;
     GameUI* ui = nullptr;

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "PanelsFixture.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -23,9 +26,9 @@ TEST_F(EndPanelsTest, TheLosePanelSaysTryAgainAndReplaysTheLevel) {
     Boot();
     Start(3);
     Lose();
-    GameOverPanel* lose = app->gameOverPanel.get();
+    GameOverPanel* lose = GameOverPanel::instance;
     EXPECT_EQ(TextOf(lose->levelText), "TRY AGAIN");
-    EXPECT_EQ(app->current, screen::gameover);
+    EXPECT_EQ(ScreenStack::Top(), screen::gameover);
     EXPECT_FALSE(Shown("HUD"));
     lose->OnClickReplayButton();
     Seconds(0.5);
@@ -52,7 +55,7 @@ TEST_F(EndPanelsTest, SkippingALostLevelNeedsAWatchedAdvertisement) {
         AddLevel(4);
         Start(3);
         Lose();
-        app->gameOverPanel->OnClickSkipButton();
+        GameOverPanel::instance->OnClickSkipButton();
         Seconds(0.6);
         EXPECT_EQ(Analytics::Count("Skip_Lose"), 1);
         EXPECT_EQ(Shown("LosePanel"), !c.skipped);
@@ -71,7 +74,7 @@ class ContinueOfferTest : public PanelsFixture {
 protected:
     // Opens the offer in the booted scene; every answer lands in `answers`.
     ContinuePanel* Open() {
-        ContinuePanel* offer = app->continuePanel.get();
+        ContinuePanel* offer = ContinuePanel::instance;
         offer->SetUp([this](bool yes) { answers.push_back(yes); });
         return offer;
     }
@@ -139,10 +142,10 @@ class ThreeStarOfferTest : public PanelsFixture {};
 TEST_F(ThreeStarOfferTest, TheOfferNamesTheStarsWonAndShowsThem) {
     Boot();
     Start(1);
-    Get3StarController* offer = app->get3StarPanel.get();
+    Get3StarController* offer = Get3StarController::instance;
     for (int stars : {1, 2}) {
         SCOPED_TRACE(stars);
-        game->OnFinished(game->levelMap, stars, false);
+        game->OnFinished(game->levelMap(), stars, false);
         Seconds(0.9);
         ASSERT_TRUE(Shown("ThreeStarOffer"));
         EXPECT_EQ(TextOf(offer->subText),
@@ -157,9 +160,9 @@ TEST_F(ThreeStarOfferTest, TheOfferNamesTheStarsWonAndShowsThem) {
 TEST_F(ThreeStarOfferTest, ItRunsItsCountdownOnceAndHandsOverToTheWinScreen) {
     Boot();
     Start(1);
-    Get3StarController* offer = app->get3StarPanel.get();
+    Get3StarController* offer = Get3StarController::instance;
     EXPECT_FLOAT_EQ(offer->time, 5.0f) << "the shipped scene's countdown";
-    game->OnFinished(game->levelMap, 2, false);
+    game->OnFinished(game->levelMap(), 2, false);
     Seconds(0.9);
     ASSERT_TRUE(offer->isOpen());
     EXPECT_FALSE(app->canBack);

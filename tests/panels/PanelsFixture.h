@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameOverPanel.h"
@@ -23,16 +26,16 @@ protected:
     // Reports a win of `stars` for the level in play and runs until the frame the win panel
     // opens; a three-star offer on the way is declined.
     void Win(int stars) {
-        game->OnFinished(game->levelMap, stars, false);
+        game->OnFinished(game->levelMap(), stars, false);
         for (int frame = 0; frame < 120 && !Shown("WinPanel"); ++frame) {
             Frame();
-            if (app->get3StarPanel->isOpen()) app->get3StarPanel->OnClickBackBtn();
+            if (Get3StarController::instance->isOpen()) Get3StarController::instance->OnClickBackBtn();
         }
         ASSERT_TRUE(Shown("WinPanel"));
     }
     // Reports a loss and waits for the lose panel.
     void Lose() {
-        game->OnFinished(game->levelMap, 0, false);
+        game->OnFinished(game->levelMap(), 0, false);
         Seconds(1.5);
         ASSERT_TRUE(Shown("LosePanel"));
     }
@@ -43,7 +46,7 @@ protected:
         ASSERT_TRUE(game->isInGame);
     }
 
-    WinGamePanel* win() const { return app->winGamePanel.get(); }
+    WinGamePanel* win() const { return WinGamePanel::instance; }
     static std::string TextOf(const Ref<Text>& t) { return t ? t->text : "<no text>"; }
     static bool Shown(const GameObject* go) { return go && go->activeInHierarchy(); }
     using FlowFixture::Shown;

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -23,7 +26,7 @@ protected:
         Frame();
         ASSERT_TRUE(Shown("PausePanel"));
     }
-    PausePanel* pause() const { return app->pausePanel.get(); }
+    PausePanel* pause() const { return PausePanel::instance; }
     AudioSource* music() const { return SoundManager::Instance->sound.get(); }
     AudioSource* effects() const { return SoundManager::Instance->sfx.get(); }
 };
@@ -37,7 +40,7 @@ TEST_F(PausePanelTest, PausingStopsTheLevelsClockAndContinuingStartsIt) {
     for (Case c : {Case{1, 0.5f}, Case{0, 0}}) {
         SCOPED_TRACE(c.musicBefore);
         Pause();
-        EXPECT_EQ(app->current, screen::pause);
+        EXPECT_EQ(ScreenStack::Top(), screen::pause);
         EXPECT_FALSE(Shown("HUD"));
         EXPECT_EQ(TextOf(pause()->levelNameTmp), "LEVEL 5");
         const double before = Time::time();
@@ -56,7 +59,7 @@ TEST_F(PausePanelTest, PausingStopsTheLevelsClockAndContinuingStartsIt) {
         EXPECT_GT(Time::time(), before);
         EXPECT_FALSE(app->isPausing);
         EXPECT_TRUE(Shown("HUD"));
-        EXPECT_EQ(app->current, screen::game);
+        EXPECT_EQ(ScreenStack::Top(), screen::game);
     }
 }
 
@@ -87,7 +90,7 @@ TEST_F(PausePanelTest, EveryWayOutStartsTheClockAgain) {
         EXPECT_EQ(Time::timeScale(), 1.0f);
         EXPECT_FALSE(Shown("PausePanel"));
         if (c.home) {
-            EXPECT_EQ(app->current, screen::home);
+            EXPECT_EQ(ScreenStack::Top(), screen::home);
             EXPECT_TRUE(Shown("Home"));
             EXPECT_FALSE(game->isInGame);
             EXPECT_FALSE(app->isPausing);

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "flow/ChapterProgression.h"
+#include "services/ScreenStack.h"
+#include "services/DevSwitch.h"
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -68,9 +71,9 @@ TEST_F(WinPanelTest, NewStarsPayFiveCoinsEachAboveTheLevelsBest) {
         }
         if (c.paid == 0 && !c.freeCoins) {
             EXPECT_TRUE(win()->x2CoinButton->interactable);
-            app->isTest = true;  // granted without an advertisement
+            DevSwitch::Set(true);  // granted without an advertisement
             win()->OnClickX2CoinButton();
-            app->isTest = false;
+            DevSwitch::Set(false);
             Seconds(1);
             EXPECT_EQ(PrefInfo::GetCoin(), c.coinsAfter);
             EXPECT_FALSE(win()->x2CoinButton->interactable);
@@ -111,7 +114,7 @@ TEST_F(WinPanelTest, TheStarsAppearOneByOneThenTheCoinsFlyIntoTheCounter) {
     // Only coins that reach the counter's trigger count it up.
     Seconds(3);
     EXPECT_EQ(TextOf(win()->coinTextTop), "55");
-    EXPECT_EQ(game->totalCoin, 55);
+    EXPECT_EQ(WinGamePanel::instance->totalCoin(), 55);
     EXPECT_EQ(ActiveCoins(), 0);
     EXPECT_GE(CoinController::instance->listCoinTransform.size(), 15u) << "the pool grows for 15 coins";
     EXPECT_FALSE(CoinController::instance->isActive);
@@ -149,7 +152,7 @@ TEST_F(WinPanelTest, TheMultiplierStoresAllAndFliesAtMostFifteen) {
         EXPECT_EQ(ActiveCoins(), 15);
         Seconds(3);
         EXPECT_EQ(TextOf(win()->coinTextTop), std::to_string(PrefInfo::GetCoin()));
-        EXPECT_EQ(game->totalCoin, PrefInfo::GetCoin());
+        EXPECT_EQ(WinGamePanel::instance->totalCoin(), PrefInfo::GetCoin());
     }
 }
 
@@ -217,7 +220,7 @@ TEST_F(WinPanelTest, ChallengeWinsShowTheirTitleAndFlyTheCoinsWithoutAStarRow) {
         Seconds(0.4);
         EXPECT_EQ(ActiveCoins() > 0, !normal) << "no star row to wait for";
         Seconds(3);
-        EXPECT_EQ(game->totalCoin, PrefInfo::GetCoin());
+        EXPECT_EQ(WinGamePanel::instance->totalCoin(), PrefInfo::GetCoin());
         win()->Deactive();
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/Human.h"
 #include "core/HumanController.h"
@@ -103,7 +104,7 @@ protected:
         GameObject* go = World::AddRoot(std::move(root));
         map = go->GetComponent<LevelMap>();
         map->SetUp(LevelData::Make(1, GameMode::Normal), &reports);
-        game->levelMap = map;
+        LevelGenerator::Adopt(map);
         Frames(20);  // the settling pause (real time) is over
         return map;
     }

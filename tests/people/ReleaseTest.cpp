@@ -7,7 +7,7 @@
 
 #include "PeopleFixture.h"
 #include "engine/anim/StickRig.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
 using namespace zr;
 using namespace zr::test;

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "PeopleFixture.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "support/QuietScript.h"
 
 using namespace zr;

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "rope/RopeFixture.h"
 #include "support/QuietScript.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/time/Time.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "support/SceneFixture.h"
 
 using namespace zr;

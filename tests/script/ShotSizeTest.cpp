@@ -10,7 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "support/SceneFixture.h"
 
 using namespace zr;

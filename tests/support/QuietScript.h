@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
 namespace zr::test {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 
 namespace zr {
 

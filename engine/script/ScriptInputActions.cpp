@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/KeyCode.h"
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
 namespace zr {
 namespace {

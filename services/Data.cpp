@@ -1,4 +1,4 @@
-#include "core/Data.h"
+#include "services/Data.h"
 
 namespace zr {
 

@@ -1,4 +1,4 @@
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 
 namespace zr {
 

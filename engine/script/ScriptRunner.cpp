@@ -1,7 +1,7 @@
 // The script format's core actions (wait, wait_real, until, expect, clock, focus, app_pause) and
 // expectation keys (pref); other layers add theirs with the Register* calls.
 
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
 #include <chrono>
 #include <cstdio>

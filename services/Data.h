@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 
 namespace zr {
 

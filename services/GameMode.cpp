@@ -1,4 +1,4 @@
-#include "core/GameMode.h"
+#include "services/GameMode.h"
 
 namespace zr {
 

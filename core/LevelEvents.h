@@ -1,0 +1,31 @@
+#pragma once
+// What level play tells the screens around it. Level play publishes here and knows nothing of
+// who listens; the HUD and the game controller subscribe while they exist. Main thread only.
+
+#include "engine/base/Delegate.h"
+
+namespace zr {
+
+struct LevelEvents {
+    // A person reached the rescue point: saved so far, and what the level asks for one star.
+    static inline Delegate<int, int> peopleSaved;
+    // The limited rope's length left (world units) and the fraction of the whole left.
+    static inline Delegate<float, float> ropeLength;
+    // The removable obstacles of the level changed: the erase booster may show or hide.
+    static inline Delegate<> removablesChanged;
+    // A teleport run ended: who is left to send changed.
+    static inline Delegate<> teleportChanged;
+    // The press area was pressed (true) or released (false) while presses count.
+    static inline Delegate<bool> pressChanged;
+
+    // Drops every subscriber (a fresh scene in tests).
+    static void Reset() {
+        peopleSaved.Clear();
+        ropeLength.Clear();
+        removablesChanged.Clear();
+        teleportChanged.Clear();
+        pressChanged.Clear();
+    }
+};
+
+}  // namespace zr

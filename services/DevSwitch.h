@@ -1,0 +1,17 @@
+#pragma once
+// The developer switch: boosters, skips and rewards without advertisements, the selection locks
+// open and the level's win key. The application controller sets it from its scene value at start
+// (and `--dev` or the settings' toggle later); every layer reads it here.
+
+namespace zr {
+
+class DevSwitch {
+public:
+    static bool IsOn() { return on_; }
+    static void Set(bool on) { on_ = on; }
+
+private:
+    static inline bool on_ = false;
+};
+
+}  // namespace zr

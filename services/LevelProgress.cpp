@@ -1,0 +1,54 @@
+#include "services/LevelProgress.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "services/PrefInfo.h"
+#include "services/PrefInfo1.h"
+
+namespace zr {
+
+StoredWin LevelProgress::RecordWin(const LevelResult& result) {
+    if (!result.won() || result.level < 1) return {};
+    PlayerPrefs::Transaction transaction;
+    PrefInfo1* progress = PrefInfo1::Instance();
+    progress->SaveStateLevel(result.level, 2);
+    // The first-win count asks the normal family's stars whatever the family (as it always has).
+    if (progress->GetStar(result.level, GameMode::Normal) == 0) progress->IncreaseLevelFinished(result.mode);
+    progress->SetCurrentLevel(result.level, result.mode);
+    StoredWin win;
+    win.before = progress->GetStar(result.level, result.mode);
+    win.stars = std::clamp(result.stars, 1, 3);
+    win.coins = win.stars > win.before ? kCoinsPerStar * (win.stars - win.before) : 0;
+    if (win.coins > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + win.coins);
+    progress->SetStarOfLevel(result.level, win.stars, result.mode);
+    Log::Info("GAME: stored the win of ", GameModeName(result.mode), " level ", result.level, ": ", win.stars,
+              " stars (best before ", win.before, "), ", win.coins, " coins");
+    return win;
+}
+
+StoredWin LevelProgress::RaiseStars(const LevelResult& result, const StoredWin& win, int stars) {
+    StoredWin out = win;
+    stars = std::clamp(stars, 1, 3);
+    if (result.level < 1 || stars <= win.stars) return out;
+    PlayerPrefs::Transaction transaction;
+    int held = std::max(win.before, win.stars);
+    int extra = stars > held ? kCoinsPerStar * (stars - held) : 0;
+    if (extra > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + extra);
+    PrefInfo1::Instance()->SetStarOfLevel(result.level, stars, result.mode);
+    out.stars = stars;
+    out.coins += extra;
+    return out;
+}
+
+void LevelProgress::RecordSkip(int level, GameMode mode) {
+    if (level < 1) return;
+    PlayerPrefs::Transaction transaction;
+    PrefInfo1* progress = PrefInfo1::Instance();
+    progress->SaveStateLevel(level, 1);
+    progress->SetTotalSkipLevel(1);
+    progress->SetCurrentLevel(level, mode);
+}
+
+}  // namespace zr

@@ -1,0 +1,34 @@
+#pragma once
+// The one writer of a level's result to the preference store. A win is stored the moment it is
+// decided, in one transaction: the level's state, the family's current level, the best stars
+// (never lowered), the first-win count and the coins for stars above the previous best. Panels
+// show what was stored and add only what they grant themselves.
+
+#include "services/LevelResult.h"
+
+namespace zr {
+
+// What storing a win did.
+struct StoredWin {
+    // Best stars before this win, and the stars of this win.
+    int before = 0;
+    int stars = 0;
+    // Coins paid for the stars above the previous best (5 a star).
+    int coins = 0;
+};
+
+class LevelProgress {
+public:
+    static constexpr int kCoinsPerStar = 5;
+
+    // Stores a won result (stars 1 to 3; a lost result stores nothing and returns {}).
+    static StoredWin RecordWin(const LevelResult& result);
+    // The three-star reward of the same win: stores `stars` as the level's best and pays for the
+    // stars above what `win` already holds; returns the win with both payments added up.
+    static StoredWin RaiseStars(const LevelResult& result, const StoredWin& win, int stars);
+    // A skipped level: marked skipped (a won mark stays), the skip count and the family's current
+    // level raised, in one transaction.
+    static void RecordSkip(int level, GameMode mode);
+};
+
+}  // namespace zr

@@ -1,0 +1,21 @@
+#pragma once
+// How one play of a level ended, as a value: the level map makes it when it reports, the game
+// controller hands it to the offers and panels, and the progress writer stores it.
+
+#include "services/GameMode.h"
+
+namespace zr {
+
+struct LevelResult {
+    int level = 0;
+    GameMode mode = GameMode::Normal;
+    // 0 lost, 1 to 3 won.
+    int stars = 0;
+    int saved = 0;
+    int dead = 0;
+    bool skipped = false;
+
+    bool won() const { return stars > 0; }
+};
+
+}  // namespace zr
