@@ -152,8 +152,11 @@ void Controller::OnClickButtonHome() {
 
 Coroutine Controller::GoHome() {
     // The level in play stops before anything else: its sequences could open a panel over home.
-    if (gameController) gameController->StopLevel();
-    ScreenStack::HideAll();
+    // (At start-up nothing plays and nothing is open yet.)
+    if (started_) {
+        if (gameController) gameController->StopLevel();
+        ScreenStack::HideAll();
+    }
     ShowTopHomeVariant();
     SetActive(topUI, true);
     if (Time::timeScale() == 0) Time::setTimeScale(1);
@@ -164,6 +167,7 @@ Coroutine Controller::GoHome() {
     SetActive(challengeButtonManager, false);
     co_await NextFrame{};
     PrepareHome(false);
+    PayForEarlierStars();
     MasterControl* ads = MasterControl::Instance;
     if (ads && !ads->didShowFirstInter && PrefKeys::AdOpenGame.Get() == 1) {
         if (PrefKeys::FirstAd.Get() == 1) {
@@ -174,17 +178,20 @@ Coroutine Controller::GoHome() {
         }
         ads->didShowFirstInter = true;
     }
-    co_await WaitForSeconds{1.0f};
-    if (PrefKeys::CheckStarCoin.Get() == 0) {
-        int stars = 0;
-        PrefInfo1* progress = PrefInfo1::Instance();
-        for (int l = 1; l <= LevelCatalogue::GetTotalLevel(GameMode::Normal); ++l)
-            stars += progress->GetStar(l, GameMode::Normal);
-        PlayerPrefs::Transaction transaction;
-        if (stars > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + LevelProgress::kCoinsPerStar * stars);
-        PrefKeys::CheckStarCoin.Set(1);
-        RefreshCoins();
-    }
+}
+
+void Controller::PayForEarlierStars() {
+    // Once per install, and before any level can be won in this run: a win is paid when it is
+    // stored, so counting its stars here as well would pay them twice.
+    if (PrefKeys::CheckStarCoin.Get() != 0) return;
+    int stars = 0;
+    PrefInfo1* progress = PrefInfo1::Instance();
+    for (int l = 1; l <= LevelCatalogue::GetTotalLevel(GameMode::Normal); ++l)
+        stars += progress->GetStar(l, GameMode::Normal);
+    PlayerPrefs::Transaction transaction;
+    if (stars > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + LevelProgress::kCoinsPerStar * stars);
+    PrefKeys::CheckStarCoin.Set(1);
+    RefreshCoins();
 }
 
 void Controller::PrepareHome(bool) {

@@ -169,8 +169,9 @@ void WinGamePanel::SetUp() {
     stars_ = std::clamp(result_.stars, 1, 3);
     const int before = stored_.before;
     earnedCoin = stored_.coins;
-    // Each win draws its own factor; until then the button pays nothing.
-    extraCoin = 0;
+    // Each win with coins draws its own factor, and until then the button pays nothing; without
+    // coins there is nothing to multiply and the button pays nothing either way.
+    extraCoin = earnedCoin > 0 ? 0 : 1;
     Show(x2CoinButton, false);
     if (earnedCoin > 0) {
         Show(replayButton, false);
@@ -200,7 +201,7 @@ void WinGamePanel::SetUp() {
         Show(freeCoinBtn, false);
         Show(x2CoinButton, true);
         // Pressable once the factor is drawn.
-        Pressable(x2CoinButton, false);
+        Pressable(x2CoinButton, extraCoin > 0);
     }
     Show(freeTrialBtn, false);
     if (coinTextTop) coinTextTop->text = std::to_string(totalCoin_);

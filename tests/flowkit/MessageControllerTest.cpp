@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "services/ScreenStack.h"
+#include "engine/ui/Input.h"
 #include "FlowkitFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -93,31 +95,32 @@ TEST_F(MessageControllerTest, EachFormShowsOnlyItsParts) {
     EXPECT_TRUE(log.contains("UI: no skin preview for skin 99"));
 }
 
-TEST_F(MessageControllerTest, TheBackKeyIsOffWhileShownAndBackOnceHidden) {
+TEST_F(MessageControllerTest, TheBackKeyDoesNothingWhileShownAndWorksOnceHidden) {
     popup->SetUp("OOPS!", "This feature is coming soon!!!");
-    EXPECT_FALSE(controller->canBack);
+    EXPECT_EQ(ScreenStack::Top(), screen::message);
+    Input::SimulateKeyTap(KeyCode::Escape);
+    Frame();
+    EXPECT_TRUE(PopupShown()) << "the back key leaves a message alone";
     Seconds(0.4);
     Tap("MessageOkButton");
     EXPECT_TRUE(PopupShown()) << "closes through its animation";
-    EXPECT_FALSE(controller->canBack);
     Seconds(0.3);
     EXPECT_FALSE(PopupShown());
-    EXPECT_TRUE(controller->canBack);
+    EXPECT_NE(ScreenStack::Top(), screen::message);
 
     // Shown with its authored content by activation alone, and hidden at once.
     popup->gameObject()->SetActive(true);
-    EXPECT_FALSE(controller->canBack);
+    EXPECT_EQ(ScreenStack::Top(), screen::message);
     popup->ClosePanel();
     EXPECT_FALSE(PopupShown());
-    EXPECT_TRUE(controller->canBack);
+    EXPECT_NE(ScreenStack::Top(), screen::message);
 }
 
 TEST_F(MessageControllerTest, ClosingInFrontOfTheThreeStarOfferResumesItsCountdown) {
     GameObject* offerObject = GameObject::Create("Get3Star");
     auto* offer = offerObject->AddComponent<Get3StarController>();
     ASSERT_EQ(Get3StarController::instance, offer);
-    // The offer has switched the back key off and stopped its countdown for an advertisement.
-    controller->canBack = false;
+    // The offer has stopped its countdown for an advertisement.
     offer->isCountDown = false;
 
     popup->SetUp("MESSAGE", "Please check your connection!!!");
@@ -126,14 +129,12 @@ TEST_F(MessageControllerTest, ClosingInFrontOfTheThreeStarOfferResumesItsCountdo
     Seconds(0.3);
     EXPECT_FALSE(PopupShown());
     EXPECT_TRUE(offer->isCountDown);
-    EXPECT_FALSE(controller->canBack) << "the offer keeps the back key";
 
-    // Once the offer has closed, the popup gives the back key back and leaves the countdown alone.
+    // Once the offer has closed, the popup leaves the countdown alone.
     offerObject->SetActive(false);
     offer->isCountDown = false;
     popup->SetUp("MESSAGE", "Please check your connection!!!");
     popup->ClosePanel();
-    EXPECT_TRUE(controller->canBack);
     EXPECT_FALSE(offer->isCountDown);
 }
 

@@ -149,7 +149,8 @@ TEST_F(ThreeStarOfferTest, TheOfferNamesTheStarsWonAndShowsThem) {
         Seconds(0.9);
         ASSERT_TRUE(Shown("ThreeStarOffer"));
         EXPECT_EQ(TextOf(offer->subText),
-                  "You only get " + std::to_string(stars) + " stars\nWatch a video to get 3 stars now!");
+                  "You only get " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
+                      "\nWatch a video to get 3 stars now!");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(offer->listStar[static_cast<size_t>(i)]), i < stars) << i;
         offer->OnClickBackBtn();
         Seconds(0.5);
@@ -165,7 +166,7 @@ TEST_F(ThreeStarOfferTest, ItRunsItsCountdownOnceAndHandsOverToTheWinScreen) {
     game->OnFinished(game->levelMap(), 2, false);
     Seconds(0.9);
     ASSERT_TRUE(offer->isOpen());
-    EXPECT_FALSE(app->canBack);
+    EXPECT_EQ(ScreenStack::Top(), screen::get3star) << "the back key does nothing on the offer";
     Seconds(2.5);
     EXPECT_NEAR(offer->progressImg->fillAmount, 0.5f, 0.02f);
 
@@ -185,7 +186,7 @@ TEST_F(ThreeStarOfferTest, ItRunsItsCountdownOnceAndHandsOverToTheWinScreen) {
     EXPECT_EQ(PrefInfo1::Instance()->GetStar(1, GameMode::Normal), 2);
     Seconds(0.5);
     EXPECT_FALSE(Shown("ThreeStarOffer"));
-    EXPECT_TRUE(app->canBack) << "back again once the closing animation has ended";
+    EXPECT_NE(ScreenStack::Top(), screen::get3star) << "off the screen stack once the closing animation has ended";
 
     // The close button after the end changes nothing.
     offer->OnClickBackBtn();

@@ -130,14 +130,14 @@ TEST_F(RopeConnect, PressesAreIgnoredWhenTheRopeIsInactiveOrTheLevelIsDone) {
     EXPECT_FALSE(rope->isMoving);
     Release();
     rope->active = true;
-    game->isLevelDone = true;
+    FinishLevel();
     Press(Head());
     EXPECT_FALSE(rope->isMoving);
     // A release after the level is done leaves the rope as it is.
-    game->isLevelDone = false;
+    ReopenLevel();
     Press(Head());
     ASSERT_TRUE(rope->isMoving);
-    game->isLevelDone = true;
+    FinishLevel();
     Release();
     EXPECT_TRUE(rope->isMoving);
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "core/LevelMap.h"
+#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/RopeController.h"
@@ -170,6 +172,21 @@ protected:
         return o;
     }
 
+    // The level in play is decided (a bare map in play reports its loss), and open again.
+    void FinishLevel() {
+        if (!doneMap) {
+            doneMap = GameObject::Create("DecidedLevel")->AddComponent<LevelMap>();
+            doneMap->totalManInHouse = doneMap->totalManRequire = 1;
+        }
+        LevelGenerator::Adopt(doneMap);
+        doneMap->RemovePeople();
+        ASSERT_TRUE(doneMap->IsFinished());
+    }
+    void ReopenLevel() {
+        if (doneMap) doneMap->ClearReport();
+    }
+
+    LevelMap* doneMap = nullptr;
     GameController* game = nullptr;
     GameUI* ui = nullptr;
     GameplayController* gameplay = nullptr;

@@ -47,10 +47,10 @@ TEST_F(RopeScript, RefusedPressesAndBadArgumentsFailWithTheReason) {
     EXPECT_FALSE(RunScript(R"({"actions": [{"drag": [[0, 0]]}]})"));
     EXPECT_THAT(Output(), HasSubstr("refused: the rope does not take drags now"));
     rope->active = true;
-    game->isLevelDone = true;
+    FinishLevel();
     EXPECT_FALSE(RunScript(R"({"actions": [{"drag": [[0, 0]]}]})"));
     EXPECT_THAT(Output(), HasSubstr("refused: the level is done"));
-    game->isLevelDone = false;
+    ReopenLevel();
     for (const Case& c : {Case{R"({"actions": [{"drag": []}]})", "expected a list of points"},
                           Case{R"({"actions": [{"drag": [[1]]}]})", "not a point"},
                           Case{R"({"actions": [{"drag": [[1, 1]], "speed": 0}]})", "\"speed\" must be"},
