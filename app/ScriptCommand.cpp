@@ -47,6 +47,10 @@ bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error) {
         return false;
     }
     if (dev) DevSwitch::Set(true);
+    // A person's first tap comes once the game is up on its home screen.
+    if (scene.empty())
+        for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)
+            FrameLoop::RunFrame(1.0 / 60.0);
     return true;
 }
 
