@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "services/LevelCatalogue.h"
 #include "app/AppCommand.h"
 #include "core/LevelChecker.h"
-#include "services/LevelData.h"
 #include "engine/base/Log.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
+#include "services/LevelCatalogue.h"
+#include "services/LevelData.h"
 
 namespace zr {
 namespace {

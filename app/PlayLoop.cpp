@@ -24,8 +24,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
-#include "services/DevSwitch.h"
 #include "flow/GameScenes.h"
+#include "services/DevSwitch.h"
 
 namespace zr {
 namespace {

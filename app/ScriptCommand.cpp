@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "services/LevelCatalogue.h"
 #include "app/AppCommand.h"
-#include "services/LevelData.h"
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -21,13 +19,15 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
-#include "services/DevSwitch.h"
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
-#include "engine/script/ScriptRunner.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
+#include "services/LevelData.h"
 #include "services/SoundManager.h"
 
 namespace zr {

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/Human.h"
 #include "core/HumanController.h"
 #include "core/IOnLevelFinished.h"
+#include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "core/RopeController.h"
 #include "engine/base/Log.h"

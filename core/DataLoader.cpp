@@ -1,7 +1,7 @@
-#include "services/LevelCatalogue.h"
 #include "core/DataLoader.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "services/LevelCatalogue.h"
 
 namespace zr {
 
@@ -9,8 +9,7 @@ void DataLoader::Awake() {
     Load();
 }
 
-void DataLoader::OnDestroy() {
-}
+void DataLoader::OnDestroy() {}
 
 std::array<Data, kGameModeCount>& DataLoader::Load() {
     if (built_) return loadedData;

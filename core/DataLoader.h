@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "services/Data.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingleInstance.h"
+#include "services/Data.h"
 
 namespace zr {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/HumanController.h"
+#include "core/IRemovable.h"
+#include "core/LevelEvents.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
 #include "engine/anim/Animator.h"
@@ -16,8 +18,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Tween.h"
 #include "engine/ui/Input.h"
-#include "core/IRemovable.h"
-#include "core/LevelEvents.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -26,8 +26,7 @@ void GameplayController::Awake() {
     if (!ambulanceSFX) ambulanceSFX = ClipLibrary::Find("ambulanceSFX");
 }
 
-void GameplayController::OnDestroy() {
-}
+void GameplayController::OnDestroy() {}
 
 void GameplayController::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -156,8 +155,8 @@ void GameplayController::OnDeActiveEraseBoosting() {
 }
 
 void GameplayController::AddRemovable(IRemovable* removable) {
-    if (removable && std::find(listRemovableObjectInLevel.begin(), listRemovableObjectInLevel.end(), removable) ==
-                         listRemovableObjectInLevel.end())
+    if (removable && std::find(listRemovableObjectInLevel.begin(), listRemovableObjectInLevel.end(),
+                               removable) == listRemovableObjectInLevel.end())
         listRemovableObjectInLevel.push_back(removable);
 }
 

@@ -28,8 +28,8 @@ public:
 
     ZR_INSTANCE_NAME(instance)
 
-    RopeController* rope = nullptr;
-    HumanController* humanController = nullptr;
+    Ref<RopeController> rope;
+    Ref<HumanController> humanController;
     Ref<GameObject> startPos;  // the start object: the start group's holder and the hero stand on it
     Ref<GameObject> endPos;    // the rescue point; its first child marks where teleported people stand
     std::vector<Ref<GameObject>> houseHolder;

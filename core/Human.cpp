@@ -22,7 +22,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
-#include "core/LevelGenerator.h"
 
 namespace zr {
 

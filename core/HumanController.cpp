@@ -7,6 +7,8 @@
 
 #include "core/GameplayController.h"
 #include "core/Human.h"
+#include "core/LevelEvents.h"
+#include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
@@ -19,8 +21,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/time/Tween.h"
-#include "core/LevelEvents.h"
-#include "core/LevelGenerator.h"
 #include "services/PrefInfo.h"
 #include "services/SoundManager.h"
 
@@ -38,8 +38,7 @@ void HumanController::Awake() {
     if (!tingSFX) tingSFX = ClipLibrary::Find("tingSFX");
 }
 
-void HumanController::OnDestroy() {
-}
+void HumanController::OnDestroy() {}
 
 void HumanController::visit(FieldVisitor& v) {
     Component::visit(v);

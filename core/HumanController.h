@@ -28,8 +28,8 @@ public:
     // Sound rate limiters.
     bool canPlaySlideSFX = true;
     bool canPlayTingSFX = true;
-    GameplayController* gameplayController = nullptr;
-    RopeController* ropeController = nullptr;
+    Ref<GameplayController> gameplayController;
+    Ref<RopeController> ropeController;
     // Seconds between two releases.
     float reloadTime = 0.5f;
     // The start group's holder: its children, in order, are the people.

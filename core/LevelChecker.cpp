@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "core/LevelChecker.h"
 
 #include <filesystem>
@@ -8,9 +7,10 @@
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/scene/Layers.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "services/LevelCatalogue.h"
 
 namespace zr {
 namespace {
@@ -97,7 +97,8 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
 
 std::vector<LevelCheck> LevelChecker::CheckFamily(GameMode mode) {
     std::vector<LevelCheck> out;
-    for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level) out.push_back(Check(mode, level));
+    for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level)
+        out.push_back(Check(mode, level));
     return out;
 }
 

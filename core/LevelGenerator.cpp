@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "core/LevelGenerator.h"
 
 #include <filesystem>
@@ -10,14 +9,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Prefab.h"
+#include "services/LevelCatalogue.h"
+#include "services/PrefKeys.h"
 
 namespace zr {
 
-void LevelGenerator::Awake() {
-}
+void LevelGenerator::Awake() {}
 
-void LevelGenerator::OnDestroy() {
-}
+void LevelGenerator::OnDestroy() {}
 
 void LevelGenerator::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -102,7 +101,7 @@ void LevelGenerator::Adopt(LevelMap* map) {
 
 bool LevelGenerator::SetUp(IOnLevelFinished* l, const LevelDataRef& levelData) {
     if (!levelData) return false;
-    if (PlayerPrefs::GetInt("OptimizeV7", 1) == 0) {
+    if (PrefKeys::OptimizeV7.Get() == 0) {
         if (SetUpPreloaded(l, levelData)) return true;
         Log::Warning("LEVEL: no preloaded map for ", LevelAssetName(levelData->mode, levelData->level),
                      "; loading it on demand");
@@ -141,7 +140,8 @@ bool LevelGenerator::SetUpPreloaded(IOnLevelFinished* l, const LevelDataRef& lev
     int mode = static_cast<int>(levelData->mode);
     auto& list = levelMaps[static_cast<size_t>(mode)];
     int index = levelData->level - 1;
-    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)]) return false;
+    if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)])
+        return false;
     Clean();
     if (ownsSelected_ && selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
     ownsSelected_ = false;

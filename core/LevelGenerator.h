@@ -8,10 +8,10 @@
 
 #include "core/ICleanable.h"
 #include "core/IOnLevelFinished.h"
-#include "services/LevelData.h"
 #include "core/LevelMap.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingleInstance.h"
+#include "services/LevelData.h"
 
 namespace zr {
 

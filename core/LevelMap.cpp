@@ -2,6 +2,7 @@
 
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelEvents.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
 #include "engine/base/Log.h"
@@ -12,9 +13,9 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
-#include "core/LevelEvents.h"
 #include "services/DevSwitch.h"
 #include "services/LevelCatalogue.h"
+#include "services/PrefKeys.h"
 
 namespace zr {
 
@@ -121,7 +122,7 @@ void LevelMap::SetUp(LevelDataRef data, IOnLevelFinished* l) {
     totalDeadMan = 0;
     totalEarnedStar = 0;
     int chapter = levelData ? LevelCatalogue::ChapterOf(levelData->level) : 1;
-    bool isPremium = PlayerPrefs::GetInt("ChapterPremium" + std::to_string(chapter), 0) == 1;
+    bool isPremium = PlayerPrefs::GetInt(PrefKeys::ChapterPremium(chapter), 0) == 1;
 
     if (GameplayController* gc = GameplayController::instance) {
         gc->Clear();

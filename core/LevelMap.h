@@ -5,8 +5,8 @@
 
 #include "core/ICleanable.h"
 #include "core/IOnLevelFinished.h"
-#include "services/LevelData.h"
 #include "engine/scene/Component.h"
+#include "services/LevelData.h"
 #include "services/LevelResult.h"
 
 namespace zr {

@@ -2,9 +2,9 @@
 // One bend of the rope around an obstacle: which obstacle, where the rope came from, the two
 // points the bend put in just before the head, and the contact that made it.
 
+#include "core/ObstanceTag.h"
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
-#include "core/ObstanceTag.h"
 
 namespace zr {
 

@@ -1,8 +1,8 @@
 #include "core/OnClickImg.h"
 
 #include "core/GameplayController.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "core/LevelEvents.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace zr {
 

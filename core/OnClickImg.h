@@ -1,6 +1,7 @@
 #pragma once
-// The press area: holding it releases the people one by one (published as LevelEvents::pressChanged; the game controller decides whether it counts).
-// Presses are ignored while the erase booster is aimed or while the game does not allow them.
+// The press area: holding it releases the people one by one (published as LevelEvents::pressChanged; the game
+// controller decides whether it counts). Presses are ignored while the erase booster is aimed or while the
+// game does not allow them.
 
 #include "engine/scene/Component.h"
 

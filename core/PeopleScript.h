@@ -1,6 +1,6 @@
 #pragma once
-// The people's part of the script format: the conditions "people_moving", "people_idle" and "hero_arrived", and the
-// expectation keys "saved", "dead" and "released". Registered with the script runner at start-up.
+// The people's part of the script format: the conditions "people_moving", "people_idle" and "hero_arrived",
+// and the expectation keys "saved", "dead" and "released". Registered with the script runner at start-up.
 
 namespace zr {
 

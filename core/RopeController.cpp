@@ -13,6 +13,9 @@
 
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelEvents.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
 #include "core/SpiderMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/ClipLibrary.h"
@@ -31,9 +34,6 @@
 #include "engine/scene/Layers.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
-#include "core/LevelEvents.h"
-#include "core/LevelGenerator.h"
-#include "core/LevelMap.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -114,8 +114,7 @@ void RopeController::Awake() {
     SetUpLayers();
 }
 
-void RopeController::OnDestroy() {
-}
+void RopeController::OnDestroy() {}
 
 void RopeController::visit(FieldVisitor& v) {
     Component::visit(v);

@@ -11,6 +11,8 @@
 
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
 #include "core/RopeController.h"
 #include "core/RopeMove.h"
 #include "core/SpiderMan.h"
@@ -18,10 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
-#include "engine/ui/Input.h"
-#include "core/LevelGenerator.h"
-#include "core/LevelMap.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/Input.h"
 
 namespace zr {
 namespace {

@@ -19,7 +19,6 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Tween.h"
-#include "core/LevelGenerator.h"
 
 namespace zr {
 

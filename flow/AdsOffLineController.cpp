@@ -7,10 +7,8 @@
 
 namespace zr {
 
-void AdsOffLineController::Awake() {
-}
-void AdsOffLineController::OnDestroy() {
-}
+void AdsOffLineController::Awake() {}
+void AdsOffLineController::OnDestroy() {}
 
 void AdsOffLineController::visit(FieldVisitor& v) {
     Component::visit(v);

@@ -96,8 +96,9 @@ void ChapterProgression::LogPremiumOpen(const LevelData& levelData) {
         return;
     int k = levelData.level / LevelCatalogue::kChapterSize;
     if (k >= PremiumStart())
-        Analytics::LogEvent("premium_chap_" + LevelCatalogue::convertLv(k) + "_open" +
-                            PlayerPrefs::GetString(PrefKeys::InternetChapter(k - 1), PrefKeys::kInternetChapterDefault));
+        Analytics::LogEvent(
+            "premium_chap_" + LevelCatalogue::convertLv(k) + "_open" +
+            PlayerPrefs::GetString(PrefKeys::InternetChapter(k - 1), PrefKeys::kInternetChapterDefault));
 }
 
 void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) {
@@ -105,7 +106,8 @@ void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) 
     const LevelDataRef data = game.selectedLevelData;
     GameMode mode = data->mode;
     int level = game.currentLevel;
-    Analytics::LogEvent("Rewarded_Skip_Level_" + std::string(GameModeName(mode)) + "_" + LevelCatalogue::convertLv(level));
+    Analytics::LogEvent("Rewarded_Skip_Level_" + std::string(GameModeName(mode)) + "_" +
+                        LevelCatalogue::convertLv(level));
     auto goOn = [&game, data] {
         if (GameUI::instance) GameUI::instance->Active();
         game.PrePareNextLevel(data->next);
@@ -123,8 +125,8 @@ void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) 
     bool premium = PlayerPrefs::GetInt(PrefKeys::ChapterPremium(app.currentChapter), 0) == 1;
     if (LevelCatalogue::IsChapterEnd(level) && BackGroundManager::instance)
         BackGroundManager::instance->SetGameBG(LevelCatalogue::BackgroundOf(level), premium, false);
-    if (PrefKeys::Rate.Get() == 0 &&
-        IsExistInArray(level, SplitNumbers<int>(PrefKeys::LevelShowRate.Get(), PrefKeys::LevelShowRate.key))) {
+    if (PrefKeys::Rate.Get() == 0 && IsExistInArray(level, SplitNumbers<int>(PrefKeys::LevelShowRate.Get(),
+                                                                             PrefKeys::LevelShowRate.key))) {
         game.ClearLevel();
         HideHud();
         if (RatePanel* rate = RatePanel::instance) {

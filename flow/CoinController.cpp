@@ -37,8 +37,7 @@ void CoinController::Awake() {
         for (const auto& child : holderCoin->children()) listCoinTransform.emplace_back(child.get());
 }
 
-void CoinController::OnDestroy() {
-}
+void CoinController::OnDestroy() {}
 
 void CoinController::OnDisable() {
     isActive = false;

@@ -13,10 +13,8 @@
 
 namespace zr {
 
-void ContinuePanel::Awake() {
-}
-void ContinuePanel::OnDestroy() {
-}
+void ContinuePanel::Awake() {}
+void ContinuePanel::OnDestroy() {}
 
 void ContinuePanel::visit(FieldVisitor& v) {
     Component::visit(v);

@@ -60,8 +60,7 @@ void Controller::Awake() {
     if (Instance == this) DevSwitch::Set(isTest);
 }
 
-void Controller::OnDestroy() {
-}
+void Controller::OnDestroy() {}
 
 void Controller::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -225,7 +224,8 @@ Coroutine Controller::GoChapterMenu() {
     if (Time::timeScale() == 0) Time::setTimeScale(1);
     SetActive(homeController, false);
     // Left from the pause menu: the level stops first.
-    if (PausePanel* pause = PausePanel::instance; pause && pause->gameObject()->activeSelf() && gameController) {
+    if (PausePanel* pause = PausePanel::instance;
+        pause && pause->gameObject()->activeSelf() && gameController) {
         gameController->StopLevel();
         pause->gameObject()->SetActive(false);
     }
@@ -319,7 +319,8 @@ void Controller::ActiveGame(const LevelDataRef& levelData, bool isReplay) {
         Log::Error("GAME: a level was started without its record");
         return;
     }
-    if (levelData->mode != GameMode::Normal && levelData->level > LevelCatalogue::GetTotalLevel(levelData->mode)) {
+    if (levelData->mode != GameMode::Normal &&
+        levelData->level > LevelCatalogue::GetTotalLevel(levelData->mode)) {
         ChapterProgression::ShowComingSoon(levelData->mode);
         return;
     }

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "services/GameMode.h"
 #include "core/LevelMap.h"
+#include "engine/script/ScriptRunner.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
-#include "engine/script/ScriptRunner.h"
+#include "services/GameMode.h"
 #include "services/PrefInfo.h"
 
 namespace zr {
@@ -65,9 +65,8 @@ public:
         }
         GameController* game = Game();
         LevelMap* map = game ? game->levelMap() : nullptr;
-        bool ready = game && game->isInGame && map && !map->isSettling() &&
-                     game->selectedLevelData && game->selectedLevelData->level == level_ &&
-                     game->selectedLevelData->mode == mode_;
+        bool ready = game && game->isInGame && map && !map->isSettling() && game->selectedLevelData &&
+                     game->selectedLevelData->level == level_ && game->selectedLevelData->mode == mode_;
         if (ready) return Status::Done;
         if (++frames_ * kFrame > kStartTimeout) {
             r.Fail("FAILED: start: " + std::string(GameModeName(mode_)) + " level " + std::to_string(level_) +
@@ -110,9 +109,8 @@ bool RegisterFlowScript() {
                                     [](const std::string&) { return Game() && Game()->lastResult() > 0; });
     ScriptRunner::RegisterCondition("lost",
                                     [](const std::string&) { return Game() && Game()->lastResult() < 0; });
-    ScriptRunner::RegisterCondition("screen", [](const std::string& name) {
-        return name == ScreenName(ScreenStack::Top());
-    });
+    ScriptRunner::RegisterCondition(
+        "screen", [](const std::string& name) { return name == ScreenName(ScreenStack::Top()); });
     ScriptRunner::RegisterExpectation("result", [](const Json& want, std::string& found) {
         found = ResultName();
         return want.is_string() && want.get<std::string>() == found;

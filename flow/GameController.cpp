@@ -237,8 +237,8 @@ void GameController::WinGame(int) {
     isLevelDone = true;
     if (LevelCatalogue::IsChapterEnd(currentLevel) &&
         LevelCatalogue::ChapterOf(currentLevel) >= PrefKeys::ChapterPremiumStart.Get())
-        Analytics::LogEvent("premium_chap_" + LevelCatalogue::convertLv(LevelCatalogue::ChapterOf(currentLevel)) +
-                            "_end");
+        Analytics::LogEvent("premium_chap_" +
+                            LevelCatalogue::convertLv(LevelCatalogue::ChapterOf(currentLevel)) + "_end");
 }
 
 Coroutine GameController::WinWait() {
@@ -264,8 +264,10 @@ void GameController::On3StarRewarded() {
 void GameController::DisplayWinGame() {
     if (!selectedLevelData || !result_.won()) return;
     GameMode mode = selectedLevelData->mode;
-    if (LevelCatalogue::IsChapterEnd(currentLevel) && currentLevel >= PrefInfo1::Instance()->GetCurrentLevel(mode))
-        if (MasterControl::Instance) MasterControl::Instance->LogInternet(LevelCatalogue::ChapterOf(currentLevel));
+    if (LevelCatalogue::IsChapterEnd(currentLevel) &&
+        currentLevel >= PrefInfo1::Instance()->GetCurrentLevel(mode))
+        if (MasterControl::Instance)
+            MasterControl::Instance->LogInternet(LevelCatalogue::ChapterOf(currentLevel));
     if (PrefKeys::AdsInterAllowWingame.Get() == 1) AskInterstitial();
     if (Controller* app = Controller::Instance) {
         app->ShowTopLevelVariant();
@@ -286,7 +288,8 @@ Coroutine GameController::LoseWait() {
     continue_ = std::make_shared<ContinueState>();
     LevelMap* map = levelMap();
     ContinuePanel* offer = ContinuePanel::instance;
-    if (selectedLevelData && selectedLevelData->mode == GameMode::Time && map && map->CanContinue() && offer) {
+    if (selectedLevelData && selectedLevelData->mode == GameMode::Time && map && map->CanContinue() &&
+        offer) {
         canPress = false;
         std::weak_ptr<ContinueState> answer = continue_;
         offer->SetUp([answer](bool yes) {

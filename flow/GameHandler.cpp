@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "flow/GameHandler.h"
 
 #include "core/HumanController.h"
@@ -10,8 +9,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
-#include "services/DevSwitch.h"
 #include "flow/GameController.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
 
 namespace zr {
 

@@ -8,16 +8,14 @@
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
 #include "services/Analytics.h"
-#include "services/MasterControl.h"
 #include "services/LevelProgress.h"
+#include "services/MasterControl.h"
 #include "services/PrefInfo1.h"
 
 namespace zr {
 
-void GameOverPanel::Awake() {
-}
-void GameOverPanel::OnDestroy() {
-}
+void GameOverPanel::Awake() {}
+void GameOverPanel::OnDestroy() {}
 
 void GameOverPanel::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -62,7 +60,8 @@ void GameOverPanel::OnClickSkipButton() {
 
 void GameOverPanel::Skip() {
     GameController* game = GameController::instance;
-    if (game && game->selectedLevelData) LevelProgress::RecordSkip(game->currentLevel, game->selectedLevelData->mode);
+    if (game && game->selectedLevelData)
+        LevelProgress::RecordSkip(game->currentLevel, game->selectedLevelData->mode);
     if (Controller::Instance) Controller::Instance->NextLevel(true);
     Deactive();
 }

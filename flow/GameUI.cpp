@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "flow/GameUI.h"
 
 #include <algorithm>
@@ -6,6 +5,8 @@
 
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelEvents.h"
+#include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
@@ -21,18 +22,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "core/LevelEvents.h"
-#include "core/LevelGenerator.h"
 #include "flow/Controller.h"
-#include "services/DevSwitch.h"
-#include "services/LevelProgress.h"
-#include "services/PrefKeys.h"
 #include "flow/GameController.h"
 #include "objects/BackGroundManager.h"
 #include "services/Analytics.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
+#include "services/LevelProgress.h"
 #include "services/MasterControl.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
+#include "services/PrefKeys.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -56,7 +56,7 @@ void ButtonSound() {
 
 // The teleport button shows from this level on (the "OptimizeV7" remote switch moves it later).
 int FirstTeleportLevel() {
-    return PlayerPrefs::GetInt("OptimizeV7", 1) == 1 ? 7 : 2;
+    return PrefKeys::OptimizeV7.Get() == 1 ? 7 : 2;
 }
 
 }  // namespace
@@ -64,8 +64,10 @@ int FirstTeleportLevel() {
 void GameUI::Awake() {
     if (instance != this) return;
     // What level play tells the HUD.
-    subs_.emplace_back(LevelEvents::peopleSaved, [this](int saved, int require) { UpdateTarget(saved, require); });
-    subs_.emplace_back(LevelEvents::ropeLength, [this](float meters, float fraction) { SetLength(meters, fraction); });
+    subs_.emplace_back(LevelEvents::peopleSaved,
+                       [this](int saved, int require) { UpdateTarget(saved, require); });
+    subs_.emplace_back(LevelEvents::ropeLength,
+                       [this](float meters, float fraction) { SetLength(meters, fraction); });
     subs_.emplace_back(LevelEvents::removablesChanged, [this] { CheckErase(); });
     subs_.emplace_back(LevelEvents::teleportChanged, [this] { CheckTele(); });
 }
@@ -444,9 +446,9 @@ struct GameUI::BoosterRow {
 };
 
 const GameUI::BoosterRow& GameUI::Row(Booster b) {
-    static const BoosterRow tele{PrefKeys::TeleBooster,           &GameUI::teleBoosterAdsObj,
-                                 &GameUI::teleBoosterRemainObj,   &GameUI::teleRemainText,
-                                 "Ads_Booster_Portal_Level_",     &GameUI::UseTele};
+    static const BoosterRow tele{PrefKeys::TeleBooster,         &GameUI::teleBoosterAdsObj,
+                                 &GameUI::teleBoosterRemainObj, &GameUI::teleRemainText,
+                                 "Ads_Booster_Portal_Level_",   &GameUI::UseTele};
     static const BoosterRow erase{PrefKeys::EraseBooster,          &GameUI::eraseBoosterAdsObj,
                                   &GameUI::eraseBoosterRemainObj,  &GameUI::eraseRemainText,
                                   "Ads_Booster_RemoveTrap_Level_", &GameUI::UseErase};
@@ -459,12 +461,11 @@ void GameUI::SpendBooster(Booster b) {
     if (count <= 0 && !DeveloperSwitch()) {
         if (!MasterControl::Instance) return;
         Ref<GameUI> self = this;
-        MasterControl::Instance->OfferReward({.placement = row.adsEvent,
-                                              .owner = Ref<Component>(this),
-                                              .grant = [self, &row] {
-                                                  Analytics::LogEvent(self->BoosterEvent(row.adsEvent));
-                                                  (self.get()->*row.use)();
-                                              }});
+        MasterControl::Instance->OfferReward(
+            {.placement = row.adsEvent, .owner = Ref<Component>(this), .grant = [self, &row] {
+                 Analytics::LogEvent(self->BoosterEvent(row.adsEvent));
+                 (self.get()->*row.use)();
+             }});
         return;
     }
     // The developer switch lets a booster through at 0; the count does not go below it.

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/ICleanable.h"
-#include "services/LevelData.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SingleInstance.h"
 #include "engine/time/Coroutine.h"
+#include "services/LevelData.h"
 
 namespace zr {
 

@@ -9,16 +9,14 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "flow/GameController.h"
 #include "services/MasterControl.h"
 #include "services/ScreenStack.h"
-#include "flow/GameController.h"
 
 namespace zr {
 
-void Get3StarController::Awake() {
-}
-void Get3StarController::OnDestroy() {
-}
+void Get3StarController::Awake() {}
+void Get3StarController::OnDestroy() {}
 
 void Get3StarController::visit(FieldVisitor& v) {
     PanelInterface::visit(v);

@@ -5,8 +5,8 @@
 // then plays its closing animation. The back key is off while it is open.
 
 #include <string>
-#include "engine/scene/SingleInstance.h"
 #include <vector>
+#include "engine/scene/SingleInstance.h"
 
 #include "menus/PanelInterface.h"
 

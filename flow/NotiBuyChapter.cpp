@@ -7,10 +7,8 @@
 
 namespace zr {
 
-void NotiBuyChapter::Awake() {
-}
-void NotiBuyChapter::OnDestroy() {
-}
+void NotiBuyChapter::Awake() {}
+void NotiBuyChapter::OnDestroy() {}
 
 void NotiBuyChapter::visit(FieldVisitor& v) {
     Component::visit(v);

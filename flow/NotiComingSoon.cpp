@@ -7,10 +7,8 @@
 
 namespace zr {
 
-void NotiComingSoon::Awake() {
-}
-void NotiComingSoon::OnDestroy() {
-}
+void NotiComingSoon::Awake() {}
+void NotiComingSoon::OnDestroy() {}
 
 void NotiComingSoon::visit(FieldVisitor& v) {
     Component::visit(v);

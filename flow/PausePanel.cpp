@@ -40,13 +40,11 @@ void ApplySound() {
 
 }  // namespace
 
-void PausePanel::Awake() {
-}
+void PausePanel::Awake() {}
 void PausePanel::Start() {
     if (!anim) anim = GetComponent<Animator>();
 }
-void PausePanel::OnDestroy() {
-}
+void PausePanel::OnDestroy() {}
 
 void PausePanel::visit(FieldVisitor& v) {
     PanelInterface::visit(v);

@@ -4,8 +4,8 @@
 // continue button plays "CloseToGame", whose end (ReturnGame) restarts the level's clock. Every
 // way out sets the time scale back to 1. One instance (`instance`, the first created).
 
-#include "menus/PanelInterface.h"
 #include "engine/scene/SingleInstance.h"
+#include "menus/PanelInterface.h"
 
 namespace zr {
 

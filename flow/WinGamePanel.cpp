@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "flow/CoinController.h"
 #include "flow/Controller.h"
-#include "core/LevelGenerator.h"
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
 #include "flow/StarImgWinGame.h"
@@ -78,11 +78,9 @@ void WinGamePanel::visit(FieldVisitor& v) {
     v.op("OnClickReplay", this, &WinGamePanel::OnClickReplay);
 }
 
-void WinGamePanel::Awake() {
-}
+void WinGamePanel::Awake() {}
 
-void WinGamePanel::OnDestroy() {
-}
+void WinGamePanel::OnDestroy() {}
 
 std::string WinGamePanel::LevelTitle(GameMode mode, int level) {
     const std::string number = "LEVEL " + std::to_string(level);

@@ -6,17 +6,17 @@
 // leads on to the next level (for a challenge level only while online) or a replay.
 
 #include <string>
-#include "engine/scene/SingleInstance.h"
 #include <vector>
+#include "engine/scene/SingleInstance.h"
 
-#include "services/GameMode.h"
-#include "services/LevelProgress.h"
-#include "services/LevelResult.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Coroutine.h"
 #include "engine/time/WallClock.h"
 #include "menus/Panel.h"
+#include "services/GameMode.h"
+#include "services/LevelProgress.h"
+#include "services/LevelResult.h"
 
 namespace zr {
 

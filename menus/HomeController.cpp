@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "menus/HomeController.h"
 
 #include <algorithm>
@@ -8,15 +7,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
+#include "services/LevelCatalogue.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
 
 namespace zr {
 
-void HomeController::Awake() {
-}
-void HomeController::OnDestroy() {
-}
+void HomeController::Awake() {}
+void HomeController::OnDestroy() {}
 
 void HomeController::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -37,7 +35,8 @@ void HomeController::SetUp() {
     if (playText) playText->text = "LEVEL " + std::to_string(NextLevelToPlay());
     // Back on home asks whether to quit (the quit dialog, when the scene has one).
     ScreenStack::Open(this, screen::home, [] {
-        if (Controller::Instance && Controller::Instance->quitPanel) Controller::Instance->quitPanel->SetActive(true);
+        if (Controller::Instance && Controller::Instance->quitPanel)
+            Controller::Instance->quitPanel->SetActive(true);
     });
 }
 

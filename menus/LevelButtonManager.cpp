@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "menus/LevelButtonManager.h"
 
 #include "engine/scene/ComponentRegistry.h"
@@ -8,19 +7,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
-#include "services/DevSwitch.h"
-#include "services/LevelCatalogue.h"
 #include "menus/HomeController.h"
 #include "menus/MenuController.h"
+#include "services/DevSwitch.h"
+#include "services/LevelCatalogue.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
 
 namespace zr {
 
-void LevelButtonManager::Awake() {
-}
-void LevelButtonManager::OnDestroy() {
-}
+void LevelButtonManager::Awake() {}
+void LevelButtonManager::OnDestroy() {}
 
 void LevelButtonManager::visit(FieldVisitor& v) {
     Component::visit(v);

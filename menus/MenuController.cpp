@@ -6,18 +6,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
+#include "menus/LevelButtonManager.h"
 #include "services/DevSwitch.h"
 #include "services/LevelCatalogue.h"
-#include "menus/LevelButtonManager.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
 
 namespace zr {
 
-void MenuController::Awake() {
-}
-void MenuController::OnDestroy() {
-}
+void MenuController::Awake() {}
+void MenuController::OnDestroy() {}
 
 void MenuController::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -29,7 +27,8 @@ void MenuController::SetUp(bool) {
     int current = progress->GetCurrentLevel(GameMode::Normal);
     // The chapter after a finished one opens when the player comes here.
     int next = LevelCatalogue::ChapterOf(current) + 1;
-    if (LevelCatalogue::IsChapterEnd(current) && progress->GetChapterState(next) == 1) progress->SetChapterState(next);
+    if (LevelCatalogue::IsChapterEnd(current) && progress->GetChapterState(next) == 1)
+        progress->SetChapterState(next);
     Show();
     ShowList();
     ScreenStack::Open(this, screen::menuchap, Controller::HomeAction());
@@ -53,8 +52,7 @@ void ChapterButton::SetUp(int c, int state) {
     isLock = state != 0;
     if (Text* label = gameObject()->GetComponentInChildren<Text>())
         label->text = "CHAPTER " + std::to_string(c) + (state == 2 ? "  \u00B7  PREMIUM" : "");
-    if (Button* b = gameObject()->GetComponent<Button>())
-        b->interactable = !isLock || DevSwitch::IsOn();
+    if (Button* b = gameObject()->GetComponent<Button>()) b->interactable = !isLock || DevSwitch::IsOn();
 }
 
 void ChapterButton::Select() {

@@ -4,8 +4,8 @@
 
 #include "core/ICleanable.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/SingleInstance.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SingleInstance.h"
 
 namespace zr {
 

@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "menus/MessageController.h"
 
 #include "engine/base/Log.h"
@@ -11,6 +10,7 @@
 #include "flow/Controller.h"
 #include "flow/Get3StarController.h"
 #include "services/Analytics.h"
+#include "services/LevelCatalogue.h"
 #include "services/PrefKeys.h"
 
 // The back key is switched in OnEnable and OnDisable rather than in the show and hide
@@ -54,8 +54,7 @@ void MessageController::OnEnable() {
 
 void MessageController::OnDisable() {
     Get3StarController* offer = Get3StarController::instance;
-    if (offer && offer->gameObject() && offer->gameObject()->activeInHierarchy())
-        offer->isCountDown = true;
+    if (offer && offer->gameObject() && offer->gameObject()->activeInHierarchy()) offer->isCountDown = true;
     ScreenStack::Close(this);
 }
 

@@ -9,10 +9,8 @@
 
 namespace zr {
 
-void RatePanel::Awake() {
-}
-void RatePanel::OnDestroy() {
-}
+void RatePanel::Awake() {}
+void RatePanel::OnDestroy() {}
 
 void RatePanel::visit(FieldVisitor& v) {
     Component::visit(v);

@@ -6,10 +6,8 @@
 
 namespace zr {
 
-void BackGroundManager::Awake() {
-}
-void BackGroundManager::OnDestroy() {
-}
+void BackGroundManager::Awake() {}
+void BackGroundManager::OnDestroy() {}
 
 void BackGroundManager::visit(FieldVisitor& v) {
     Component::visit(v);

@@ -6,10 +6,8 @@
 
 namespace zr {
 
-void BulletManager::Awake() {
-}
-void BulletManager::OnDestroy() {
-}
+void BulletManager::Awake() {}
+void BulletManager::OnDestroy() {}
 
 void BulletManager::visit(FieldVisitor& v) {
     Component::visit(v);

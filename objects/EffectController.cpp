@@ -15,8 +15,7 @@ void EffectController::Awake() {
                      kFireWorks);
 }
 
-void EffectController::OnDestroy() {
-}
+void EffectController::OnDestroy() {}
 
 void EffectController::visit(FieldVisitor& v) {
     Component::visit(v);

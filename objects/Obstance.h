@@ -2,8 +2,8 @@
 // A round obstacle the rope bends around. It hands every contact that begins on it to the rope,
 // which decides whether the contact is a new bend (only a circle collider bends the rope).
 
-#include "engine/scene/Component.h"
 #include "core/ObstanceTag.h"
+#include "engine/scene/Component.h"
 
 namespace zr {
 

@@ -14,11 +14,9 @@ void ParticleController::visit(FieldVisitor& v) {
     v.op("ActiveCoinParticle", this, &ParticleController::ActiveCoinParticle);
 }
 
-void ParticleController::Awake() {
-}
+void ParticleController::Awake() {}
 
-void ParticleController::OnDestroy() {
-}
+void ParticleController::OnDestroy() {}
 
 void ParticleController::ActiveStarParticle(Transform* star) {
     if (!starParticle || !star) return;

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/CallList.h"
 #include "core/IRemovable.h"
+#include "engine/scene/CallList.h"
 #include "engine/scene/Component.h"
 
 namespace zr {

@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "services/Analytics.h"
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/WallClock.h"
+#include "services/LevelCatalogue.h"
 
 // The file is opened, appended to and closed per event: events are rare (a few per level), and a
 // line that has been written survives a crash or a kill that comes right after it.

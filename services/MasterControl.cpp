@@ -1,4 +1,3 @@
-#include "services/LevelCatalogue.h"
 #include "services/MasterControl.h"
 
 #include <memory>
@@ -15,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "services/Analytics.h"
+#include "services/LevelCatalogue.h"
 #include "services/PrefKeys.h"
 
 namespace zr {

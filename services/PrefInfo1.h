@@ -3,8 +3,8 @@
 // skips, chapter states and the sound switches. A scene component whose first instance becomes the
 // global one and marks skin 0 owned; it holds no progress of its own (everything is in the store).
 
-#include "services/GameMode.h"
 #include "engine/scene/Component.h"
+#include "services/GameMode.h"
 
 namespace zr {
 

@@ -32,7 +32,8 @@ std::vector<ScreenStack::Entry>& ScreenStack::Entries() {
 }
 
 void ScreenStack::Prune() {
-    std::erase_if(Entries(), [](const Entry& e) { return !e.owner || !e.owner->gameObject()->activeInHierarchy(); });
+    std::erase_if(Entries(),
+                  [](const Entry& e) { return !e.owner || !e.owner->gameObject()->activeInHierarchy(); });
 }
 
 void ScreenStack::Open(Component* owner, screen id, BackAction onBack) {

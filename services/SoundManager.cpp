@@ -200,8 +200,7 @@ void SoundManager::Update() {
     if (playlist_ && sound && sound->isActiveAndEnabled() && !sound->isPlaying()) BG();
 }
 
-void SoundManager::OnDestroy() {
-}
+void SoundManager::OnDestroy() {}
 
 // ---- Channel control.
 

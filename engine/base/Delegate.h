@@ -40,7 +40,8 @@ class Subscription {
 public:
     Subscription() = default;
     template <class... Args, class F>
-    Subscription(Delegate<Args...>& d, F&& fn) : end_([&d, id = d.Add(std::forward<F>(fn))] { d.Remove(id); }) {}
+    Subscription(Delegate<Args...>& d, F&& fn)
+        : end_([&d, id = d.Add(std::forward<F>(fn))] { d.Remove(id); }) {}
     Subscription(Subscription&& o) noexcept : end_(std::exchange(o.end_, nullptr)) {}
     Subscription& operator=(Subscription&& o) noexcept {
         if (this != &o) {

@@ -4,8 +4,8 @@
 // before the call returns, so a process killed at any point (the game swiped away, a crash) leaves
 // either the old or the new value, never a damaged file (the log is replayed or ignored at the next
 // open). Only a power cut in the moments after a set could undo that set; waiting for the disk on
-// every set (synchronous=FULL) would cost a disk flush, roughly 150 us here, per coin or star. A set that does not change the
-// stored value skips the disk, so start-up code that re-stores known values stays cheap.
+// every set (synchronous=FULL) would cost a disk flush, roughly 150 us here, per coin or star. A set that
+// does not change the stored value skips the disk, so start-up code that re-stores known values stays cheap.
 //
 // At open the file gets SQLite's full integrity check. A file that is not a database, fails the
 // check, or holds a table of another layout is renamed to "prefs.sqlite.bad-<time>" (kept for
@@ -252,7 +252,8 @@ PlayerPrefs::Transaction::~Transaction() {
     if (--s.transactionDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) {
         int rc = Exec(s.db, "COMMIT");
         if (rc != SQLITE_OK) {
-            Log::Error("PREFS: cannot commit a transaction: ", sqlite3_errmsg(s.db), "; values stay in memory");
+            Log::Error("PREFS: cannot commit a transaction: ", sqlite3_errmsg(s.db),
+                       "; values stay in memory");
             Exec(s.db, "ROLLBACK");
         }
     }

@@ -9,9 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/KeyCode.h"
-#include "engine/script/ScriptRunner.h"
 
 namespace zr {
 namespace {

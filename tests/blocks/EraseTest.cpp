@@ -4,9 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/RopeController.h"
@@ -14,12 +11,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "flow/ChapterProgression.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameUI.h"
 #include "objects/Block.h"
 #include "objects/MoveablePlatform.h"
 #include "objects/ObjectPooler.h"
 #include "objects/RemovableObject.h"
+#include "services/DevSwitch.h"
+#include "services/ScreenStack.h"
 
 using namespace zr;
 using namespace zr::test;

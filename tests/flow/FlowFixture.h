@@ -5,10 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
-#include "services/LevelData.h"
 #include "core/LevelGenerator.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Paths.h"
@@ -16,11 +12,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Input.h"
+#include "flow/ChapterProgression.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
 #include "services/Analytics.h"
+#include "services/DevSwitch.h"
+#include "services/LevelData.h"
 #include "services/MasterControl.h"
+#include "services/ScreenStack.h"
 #include "support/SceneFixture.h"
 
 namespace zr::test {

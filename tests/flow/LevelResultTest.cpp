@@ -51,8 +51,9 @@ protected:
 TEST_F(LevelResultTest, AWinIsInTheStoreBeforeAnyPanelAndItsCoinsArePaidOnce) {
     WriteLevel(1, kTwoStarLevel);
     Boot();
-    ASSERT_TRUE(Play(std::string(kPlayToTheEnd) +
-                     R"(, {"expect": {"result": "won", "stars": 2}}, {"until": "screen:get3star", "timeout": 2})"))
+    ASSERT_TRUE(
+        Play(std::string(kPlayToTheEnd) +
+             R"(, {"expect": {"result": "won", "stars": 2}}, {"until": "screen:get3star", "timeout": 2})"))
         << Output();
     // The offer is up and no panel has shown: what the next launch reads is already there.
     std::string file = PlayerPrefs::FilePath();
@@ -160,12 +161,15 @@ TEST_F(LevelResultTest, TheBackKeyActsOnTheScreenOnTop) {
         {"home", R"({"wait": 0.1})", "home"},
         {"chapter menu", R"({"tap": "ChaptersButton"}, {"until": "screen:menuchap", "timeout": 1})", "home"},
         {"level list", R"({"tap": "ChaptersButton"}, {"until": "shown:ChapterMenu", "timeout": 1},
-            {"tap": "Chapter1"}, {"until": "screen:menulevel", "timeout": 1})", "menuchap"},
+            {"tap": "Chapter1"}, {"until": "screen:menulevel", "timeout": 1})",
+         "menuchap"},
         {"level from the list", R"({"tap": "ChaptersButton"}, {"until": "shown:ChapterMenu", "timeout": 1},
             {"tap": "Chapter1"}, {"until": "shown:LevelList", "timeout": 1}, {"tap": "Level1"},
-            {"until": "screen:game", "timeout": 2}, {"wait": 0.5})", "menulevel"},
+            {"until": "screen:game", "timeout": 2}, {"wait": 0.5})",
+         "menulevel"},
         {"pause", R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
-            {"tap": "PauseButton"}, {"until": "screen:pause", "timeout": 1})", "game"},
+            {"tap": "PauseButton"}, {"until": "screen:pause", "timeout": 1})",
+         "game"},
         {"three-star offer", R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
             {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
             {"hold": {"until": "hero_arrived", "timeout": 15}}, {"until": "screen:get3star", "timeout": 10})",
@@ -184,7 +188,8 @@ TEST_F(LevelResultTest, TheBackKeyActsOnTheScreenOnTop) {
         Seconds(0.5);
         ASSERT_EQ(ScreenStack::Top(), screen::home);
         ASSERT_TRUE(Play(std::string(c.reach) + R"(, {"key": "Back"}, {"wait": 0.5},
-            {"expect": {"screen": ")" + c.after + R"("}})"))
+            {"expect": {"screen": ")" +
+                         c.after + R"("}})"))
             << Output();
     }
 }
@@ -199,8 +204,8 @@ TEST_F(LevelResultTest, AKilledProcessKeepsTheWinItDecided) {
     std::string data = root + "/data";
     fs::create_directories(data);
     // The reward is asked for and never answered: the offer stays up until the process is killed.
-    std::ofstream(root + "/script.json") << R"({"actions": [)" << kPlayToTheEnd
-                                         << R"(, {"until": "screen:get3star", "timeout": 2},
+    std::ofstream(root + "/script.json")
+        << R"({"actions": [)" << kPlayToTheEnd << R"(, {"until": "screen:get3star", "timeout": 2},
         {"tap": "Get3StarButton"}, {"shot": "offer"}, {"wait_real": 60}]})";
     auto launch = [&](std::vector<std::string> args) {
         pid_t pid = fork();
@@ -218,8 +223,8 @@ TEST_F(LevelResultTest, AKilledProcessKeepsTheWinItDecided) {
         }
         return pid;
     };
-    pid_t pid = launch({"--headless", "--assets", root + "/assets", "--data-dir", data, "--ads-reward", "closed",
-                        "--script", root + "/script.json", "--shots", root});
+    pid_t pid = launch({"--headless", "--assets", root + "/assets", "--data-dir", data, "--ads-reward",
+                        "closed", "--script", root + "/script.json", "--shots", root});
     ASSERT_GT(pid, 0);
     bool offered = false;
     for (int i = 0; i < 600 && !offered; ++i) {

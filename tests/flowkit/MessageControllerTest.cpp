@@ -7,8 +7,6 @@
 #include <map>
 #include <set>
 
-#include "services/ScreenStack.h"
-#include "engine/ui/Input.h"
 #include "FlowkitFixture.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +20,7 @@
 #include "flow/Get3StarController.h"
 #include "menus/MessageController.h"
 #include "menus/MessageSandbox.h"
+#include "services/ScreenStack.h"
 
 namespace zr::test {
 namespace {

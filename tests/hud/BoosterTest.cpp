@@ -2,17 +2,17 @@
 // what a press spends (a stored count or a watched advertisement), the events it records, the
 // booster tutorial's hand-over and the draw order it asks for.
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "HudFixture.h"
 #include "core/GameplayController.h"
 #include "core/Human.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "flow/ChapterProgression.h"
 #include "objects/RemovableObject.h"
+#include "services/DevSwitch.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
+#include "services/ScreenStack.h"
 
 using namespace zr;
 using namespace zr::test;

@@ -3,9 +3,6 @@
 
 #include <cmath>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "HudFixture.h"
 #include "core/GameplayController.h"
 #include "engine/anim/Animator.h"
@@ -16,6 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "flow/ChapterProgression.h"
+#include "services/DevSwitch.h"
+#include "services/ScreenStack.h"
 
 using namespace zr;
 using namespace zr::test;

@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "core/HumanController.h"
 #include "core/LevelMap.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "flow/ChapterProgression.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameUI.h"
 #include "services/AdsStandIn.h"
+#include "services/DevSwitch.h"
+#include "services/ScreenStack.h"
 
 namespace zr::test {
 

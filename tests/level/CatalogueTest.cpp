@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "services/LevelCatalogue.h"
-#include "services/Data.h"
 #include "core/DataLoader.h"
 #include "flow/Controller.h"
+#include "services/Data.h"
+#include "services/LevelCatalogue.h"
 #include "support/SceneFixture.h"
 
 using namespace zr;

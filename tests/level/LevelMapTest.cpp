@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "StageFixture.h"
-#include "core/LevelGenerator.h"
 #include "core/LevelChecker.h"
+#include "core/LevelGenerator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "services/LevelCatalogue.h"
 #include "core/LevelChecker.h"
-#include "services/LevelData.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
+#include "services/LevelCatalogue.h"
+#include "services/LevelData.h"
 #include "support/SceneFixture.h"
 
 using namespace zr;

@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "PanelsFixture.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "flow/ChapterProgression.h"
 #include "flow/ContinuePanel.h"
 #include "flow/GameUI.h"
+#include "services/DevSwitch.h"
 #include "services/PrefInfo1.h"
+#include "services/ScreenStack.h"
 
 using namespace zr;
 using namespace zr::test;
@@ -148,9 +148,9 @@ TEST_F(ThreeStarOfferTest, TheOfferNamesTheStarsWonAndShowsThem) {
         game->OnFinished(game->levelMap(), stars, false);
         Seconds(0.9);
         ASSERT_TRUE(Shown("ThreeStarOffer"));
-        EXPECT_EQ(TextOf(offer->subText),
-                  "You only get " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
-                      "\nWatch a video to get 3 stars now!");
+        EXPECT_EQ(TextOf(offer->subText), "You only get " + std::to_string(stars) +
+                                              (stars == 1 ? " star" : " stars") +
+                                              "\nWatch a video to get 3 stars now!");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(offer->listStar[static_cast<size_t>(i)]), i < stars) << i;
         offer->OnClickBackBtn();
         Seconds(0.5);
@@ -186,7 +186,8 @@ TEST_F(ThreeStarOfferTest, ItRunsItsCountdownOnceAndHandsOverToTheWinScreen) {
     EXPECT_EQ(PrefInfo1::Instance()->GetStar(1, GameMode::Normal), 2);
     Seconds(0.5);
     EXPECT_FALSE(Shown("ThreeStarOffer"));
-    EXPECT_NE(ScreenStack::Top(), screen::get3star) << "off the screen stack once the closing animation has ended";
+    EXPECT_NE(ScreenStack::Top(), screen::get3star)
+        << "off the screen stack once the closing animation has ended";
 
     // The close button after the end changes nothing.
     offer->OnClickBackBtn();

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "engine/ui/Text.h"
+#include "flow/ChapterProgression.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameOverPanel.h"
 #include "flow/Get3StarController.h"
 #include "flow/WinGamePanel.h"
 #include "services/AdsStandIn.h"
+#include "services/DevSwitch.h"
+#include "services/ScreenStack.h"
 
 namespace zr::test {
 

@@ -3,15 +3,15 @@
 
 #include <gmock/gmock.h>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/time/Time.h"
 #include "engine/ui/KeyCode.h"
+#include "flow/ChapterProgression.h"
 #include "flow/PausePanel.h"
+#include "services/DevSwitch.h"
+#include "services/ScreenStack.h"
 #include "services/SoundManager.h"
 
 using namespace zr;

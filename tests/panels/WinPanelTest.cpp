@@ -3,20 +3,20 @@
 
 #include <gmock/gmock.h>
 
-#include "flow/ChapterProgression.h"
-#include "services/ScreenStack.h"
-#include "services/DevSwitch.h"
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "flow/ChapterProgression.h"
 #include "flow/CoinController.h"
 #include "flow/StarImgWinGame.h"
 #include "menus/MessageController.h"
+#include "services/DevSwitch.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
+#include "services/ScreenStack.h"
 
 using namespace zr;
 using namespace zr::test;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/Human.h"
 #include "core/HumanController.h"
 #include "core/IOnLevelFinished.h"
+#include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "core/OnClickImg.h"
 #include "core/RopeController.h"

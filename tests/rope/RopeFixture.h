@@ -8,10 +8,10 @@
 
 #include <string>
 
-#include "core/LevelMap.h"
-#include "core/LevelGenerator.h"
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
 #include "core/RopeController.h"
 #include "core/RopeMove.h"
 #include "core/SpiderMan.h"

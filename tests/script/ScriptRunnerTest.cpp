@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/time/Time.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/time/Time.h"
 #include "support/SceneFixture.h"
 
 using namespace zr;
