@@ -9,7 +9,6 @@
 #include "core/GameplayController.h"
 #include "core/OnClickImg.h"
 #include "core/RopeController.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/time/Time.h"
@@ -20,11 +19,6 @@ namespace zr {
 namespace {
 
 using Json = nlohmann::json;
-
-Vector2 ToScreen(Vector2 world) {
-    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(Vector3(world)).xy();
-    return world;
-}
 
 // Presses the pointer at the rope's head (so the press cannot drag the head out of the target),
 // holds it, and lets go where it pressed.
@@ -78,7 +72,7 @@ private:
             return Status::Failed;
         }
         RopeController* rope = RopeController::instance;
-        at_ = ToScreen(rope && rope->ropeHead ? rope->HeadPosition() : Vector2{0, 0});
+        at_ = ScriptRunner::WorldToScreen(rope && rope->ropeHead ? rope->HeadPosition() : Vector2{0, 0});
         Input::SimulatePointerDown(at_);
         pressed_ = true;
         return Status::Running;

@@ -19,8 +19,7 @@ namespace {
 using Json = nlohmann::json;
 
 Vector2 WorldToScreen(Vector2 world) {
-    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(Vector3(world)).xy();
-    return world;
+    return ScriptRunner::WorldToScreen(world);
 }
 
 bool IsSelfOrInside(const GameObject* hit, const GameObject* element) {
@@ -219,4 +218,10 @@ bool RegisterInputScript() {
 const bool kRegistered [[maybe_unused]] = RegisterInputScript();
 
 }  // namespace
+
+Vector2 ScriptRunner::WorldToScreen(Vector2 world) {
+    if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(Vector3(world)).xy();
+    return world;
+}
+
 }  // namespace zr

@@ -43,6 +43,8 @@ public:
     static void RegisterPoint(const std::string& name, PointSource source);
     // A point argument: [x, y] in world units or a registered name. IsPoint checks the shape only.
     static bool IsPoint(const Json& arg);
+    // A world point where the main camera shows it on the screen (the point itself without one).
+    static Vector2 WorldToScreen(Vector2 world);
     static bool ResolvePoint(const Json& arg, Vector2& world, std::string& error);
     static bool HasAction(const std::string& name);
 
