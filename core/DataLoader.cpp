@@ -1,5 +1,6 @@
 #include "core/DataLoader.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "services/LevelCatalogue.h"
 
@@ -10,6 +11,20 @@ void DataLoader::Awake() {
 }
 
 void DataLoader::OnDestroy() {}
+
+LevelDataRef DataLoader::Find(GameMode mode, int level) {
+    int m = static_cast<int>(mode);
+    if (m < 0 || m >= kGameModeCount) {
+        Log::Error("GAME: no family ", m, " in the level catalogue");
+        return nullptr;
+    }
+    const Data& list = Load()[static_cast<size_t>(m)];
+    if (level < 1 || level > list.Count()) {
+        Log::Error("GAME: ", GameModeName(mode), " has no level ", level);
+        return nullptr;
+    }
+    return list.Get(level);
+}
 
 std::array<Data, kGameModeCount>& DataLoader::Load() {
     if (built_) return loadedData;

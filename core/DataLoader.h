@@ -21,6 +21,8 @@ public:
     void OnDestroy() override;
     // The catalogue, built on first use.
     std::array<Data, kGameModeCount>& Load();
+    // The record of a level; null (logged) when the family or the level is not in the catalogue.
+    LevelDataRef Find(GameMode mode, int level);
 
 private:
     bool built_ = false;

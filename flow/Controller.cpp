@@ -107,12 +107,7 @@ void Controller::Start() {
     progress->InitChapterState(ChapterProgression::PremiumStart());
     ChapterProgression::SetUpPremiumChapter();
     StartCoroutine(GoHome());
-    if (PrefKeys::IsGetBooster.Get() == 0) {
-        PlayerPrefs::Transaction transaction;
-        PrefInfo::SetTeleBooster(2);
-        PrefInfo::SetEraseBooster(2);
-        PrefKeys::IsGetBooster.Set(1);
-    }
+    LevelProgress::GrantFirstRunBoosters();
     started_ = true;
 }
 
@@ -166,7 +161,7 @@ Coroutine Controller::GoHome() {
     SetActive(challengeButtonManager, false);
     co_await NextFrame{};
     PrepareHome(false);
-    PayForEarlierStars();
+    if (LevelProgress::PayForEarlierStars()) RefreshCoins();
     MasterControl* ads = MasterControl::Instance;
     if (ads && !ads->didShowFirstInter && PrefKeys::AdOpenGame.Get() == 1) {
         if (PrefKeys::FirstAd.Get() == 1) {
@@ -177,20 +172,6 @@ Coroutine Controller::GoHome() {
         }
         ads->didShowFirstInter = true;
     }
-}
-
-void Controller::PayForEarlierStars() {
-    // Once per install, and before any level can be won in this run: a win is paid when it is
-    // stored, so counting its stars here as well would pay them twice.
-    if (PrefKeys::CheckStarCoin.Get() != 0) return;
-    int stars = 0;
-    PrefInfo1* progress = PrefInfo1::Instance();
-    for (int l = 1; l <= LevelCatalogue::GetTotalLevel(GameMode::Normal); ++l)
-        stars += progress->GetStar(l, GameMode::Normal);
-    PlayerPrefs::Transaction transaction;
-    if (stars > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + LevelProgress::kCoinsPerStar * stars);
-    PrefKeys::CheckStarCoin.Set(1);
-    RefreshCoins();
 }
 
 void Controller::PrepareHome(bool) {
@@ -290,17 +271,10 @@ void Controller::HideBannerImg() {
 // ---- Levels.
 
 bool Controller::StartLevel(GameMode mode, int level, screen from) {
-    DataLoader* catalogue = DataLoader::Instance;
-    int m = static_cast<int>(mode);
-    if (!catalogue || m < 0 || m >= kGameModeCount) {
-        Log::Error("GAME: no level catalogue to start ", GameModeName(mode), " level ", level, " from");
-        return false;
-    }
-    const Data& list = catalogue->Load()[static_cast<size_t>(m)];
-    if (level < 1 || level > list.Count()) {
-        Log::Error("GAME: ", GameModeName(mode), " has no level ", level);
-        return false;
-    }
+    if (!DataLoader::Instance)
+        Log::Error("GAME: no level catalogue to start ", GameModeName(mode), " level ", level);
+    LevelDataRef record = DataLoader::Instance ? DataLoader::Instance->Find(mode, level) : nullptr;
+    if (!record) return false;
     if (!gameController) {
         Log::Error("GAME: no game controller to start a level");
         return false;
@@ -310,7 +284,7 @@ bool Controller::StartLevel(GameMode mode, int level, screen from) {
     SetActive(homeController, false);
     SetActive(menuLevelController, false);
     SetActive(menuController, false);
-    ActiveGame(list.Get(level), false);
+    ActiveGame(record, false);
     return true;
 }
 

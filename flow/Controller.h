@@ -106,8 +106,6 @@ private:
     Coroutine GoHome();
     Coroutine GoChapterMenu();
     void HandleBack();
-    // The one-time coins for stars held before coins were paid for them.
-    void PayForEarlierStars();
     bool started_ = false;
 };
 

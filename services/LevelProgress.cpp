@@ -4,8 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "services/LevelCatalogue.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
+#include "services/PrefKeys.h"
 
 namespace zr {
 
@@ -49,6 +51,26 @@ void LevelProgress::RecordSkip(int level, GameMode mode) {
     progress->SaveStateLevel(level, 1);
     progress->SetTotalSkipLevel(1);
     progress->SetCurrentLevel(level, mode);
+}
+
+void LevelProgress::GrantFirstRunBoosters() {
+    if (PrefKeys::IsGetBooster.Get() != 0) return;
+    PlayerPrefs::Transaction transaction;
+    PrefInfo::SetTeleBooster(2);
+    PrefInfo::SetEraseBooster(2);
+    PrefKeys::IsGetBooster.Set(1);
+}
+
+bool LevelProgress::PayForEarlierStars() {
+    if (PrefKeys::CheckStarCoin.Get() != 0) return false;
+    int stars = 0;
+    PrefInfo1* progress = PrefInfo1::Instance();
+    for (int l = 1; l <= LevelCatalogue::GetTotalLevel(GameMode::Normal); ++l)
+        stars += progress->GetStar(l, GameMode::Normal);
+    PlayerPrefs::Transaction transaction;
+    if (stars > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + kCoinsPerStar * stars);
+    PrefKeys::CheckStarCoin.Set(1);
+    return true;
 }
 
 }  // namespace zr

@@ -29,6 +29,13 @@ public:
     // A skipped level: marked skipped (a won mark stays), the skip count and the family's current
     // level raised, in one transaction.
     static void RecordSkip(int level, GameMode mode);
+
+    // Once per install: the first-run boosters (two of each).
+    static void GrantFirstRunBoosters();
+    // Once per install, before any level can be won in the run: 5 coins for every normal star
+    // already held (a win is paid when it is stored, so counting it here would pay it twice).
+    // True when it ran now.
+    static bool PayForEarlierStars();
 };
 
 }  // namespace zr
