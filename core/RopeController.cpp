@@ -457,6 +457,10 @@ Vector2 RopeController::PointerWorld() const {
     return Input::ScreenToWorld(screen.xy()).xy();
 }
 
+bool RopeController::IsOnHead(Vector2 world) const {
+    return ropeHead && (HeadPosition() - world).magnitude() <= kGrabRadius;
+}
+
 void RopeController::OnPointerDown() {
     if (!active || LevelDone()) return;
     isMoving = true;

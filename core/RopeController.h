@@ -160,6 +160,12 @@ public:
 
     // The head's world position (2D).
     Vector2 HeadPosition() const;
+    // How far from the head a press still grabs it (world units: about a fingertip on a phone).
+    static constexpr float kGrabRadius = 0.8f;
+    // True when a press at that world point lands on the rope's head.
+    bool IsOnHead(Vector2 world) const;
+    // The pointer's position in the world.
+    Vector2 PointerWorld() const;
 
     // The layers the rope's parts sit on and what each meets; set when a rope comes to life.
     static void SetUpLayers();
@@ -178,7 +184,6 @@ private:
     Vector3 HeroArm() const;
     void LaySegment(bool immediate);
     bool Unwrap(Vector2 h, bool strict);
-    Vector2 PointerWorld() const;
     Coroutine WaitRemoved();
     Coroutine ReelIn();
 };

@@ -1,15 +1,24 @@
 #include "core/RopeMove.h"
 
+#include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/RopeController.h"
+#include "core/SpiderMan.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace zr {
 
 void RopeMove::OnPointerDown(const PointerEvent&) {
-    // A press while someone slides would pull the rope from under them.
+    RopeController* rope = RopeController::instance;
+    if (!rope) return;
+    // A press while someone slides (the hero too) would pull the rope from under them.
     if (HumanController::instance && HumanController::instance->IsHumenMoving()) return;
-    if (RopeController::instance) RopeController::instance->OnPointerDown();
+    GameplayController* stage = GameplayController::instance;
+    if (stage && stage->spider && stage->spider->isMove && !stage->spider->isFinish) return;
+    // Once the rope is connected a press drags it only when it lands on the head; anywhere else
+    // it only holds (the press area sends the people).
+    if (rope->isConnected && !rope->IsOnHead(rope->PointerWorld())) return;
+    rope->OnPointerDown();
 }
 
 void RopeMove::OnPointerUp(const PointerEvent&) {

@@ -24,7 +24,8 @@ using Json = nlohmann::json;
 // holds it, and lets go where it pressed.
 class HoldStep : public ScriptStep {
 public:
-    HoldStep(double seconds, std::string until) : seconds_(seconds), until_(std::move(until)) {}
+    HoldStep(double seconds, std::string until, Json at)
+        : seconds_(seconds), until_(std::move(until)), atArg_(std::move(at)) {}
 
     Status Tick(ScriptRunner& r) override {
         if (!pressed_) return Press(r);
@@ -72,7 +73,15 @@ private:
             return Status::Failed;
         }
         RopeController* rope = RopeController::instance;
-        at_ = ScriptRunner::WorldToScreen(rope && rope->ropeHead ? rope->HeadPosition() : Vector2{0, 0});
+        Vector2 world = rope && rope->ropeHead ? rope->HeadPosition() : Vector2{0, 0};
+        if (!atArg_.is_null()) {
+            std::string error;
+            if (!ScriptRunner::ResolvePoint(atArg_, world, error)) {
+                r.Fail("FAILED: hold: \"at\": " + error);
+                return Status::Failed;
+            }
+        }
+        at_ = ScriptRunner::WorldToScreen(world);
         Input::SimulatePointerDown(at_);
         pressed_ = true;
         return Status::Running;
@@ -92,6 +101,8 @@ private:
 
     double seconds_;
     std::string until_;
+    // Where to press (a point or a name); null: the rope's head.
+    Json atArg_;
     bool pressed_ = false;
     double first_ = -1;
     long long frames_ = 0;
@@ -100,20 +111,34 @@ private:
 
 std::unique_ptr<ScriptStep> MakeHold(const Json& action, std::string& error) {
     const Json& arg = action.contains("hold") ? action["hold"] : action;
-    if (arg.is_number() && arg.get<double>() >= 0) return std::make_unique<HoldStep>(arg.get<double>(), "");
+    // "at" may stand beside the action or inside its object.
+    Json at = arg.is_object() && arg.contains("at") ? arg["at"]
+              : action.contains("at")               ? action["at"]
+                                                    : Json();
+    if (!at.is_null() && !ScriptRunner::IsPoint(at)) {
+        error = "\"at\" must be a point [x, y] or a point's name, found " + at.dump();
+        return nullptr;
+    }
+    auto seconds = [](const Json& v) { return v.is_number() && v.get<double>() >= 0; };
+    if (seconds(arg)) return std::make_unique<HoldStep>(arg.get<double>(), "", at);
+    if (arg.is_object() && arg.contains("for") && seconds(arg["for"]))
+        return std::make_unique<HoldStep>(arg["for"].get<double>(), "", at);
     if (arg.is_object() && arg.contains("until") && arg["until"].is_string()) {
         double timeout = 30;
         const Json& holder = arg.contains("timeout") ? arg : action;
         if (holder.contains("timeout")) {
-            if (!holder["timeout"].is_number() || holder["timeout"].get<double>() < 0) {
+            if (!seconds(holder["timeout"])) {
                 error = "\"timeout\" must be seconds (a number >= 0)";
                 return nullptr;
             }
             timeout = holder["timeout"].get<double>();
         }
-        return std::make_unique<HoldStep>(timeout, arg["until"].get<std::string>());
+        return std::make_unique<HoldStep>(timeout, arg["until"].get<std::string>(), at);
     }
-    error = "expected seconds (a number >= 0) or {\"until\": CONDITION, \"timeout\": T}, found " + arg.dump();
+    error =
+        "expected seconds (a number >= 0), {\"for\": T} or {\"until\": CONDITION, \"timeout\": T}, each "
+        "optionally with \"at\": P, found " +
+        arg.dump();
     return nullptr;
 }
 

@@ -1,0 +1,71 @@
+// What a player does with the pointer and the keys, in the real game scene: holding anywhere
+// sends the people and never pulls the rope off the rescue point.
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/GameplayController.h"
+#include "core/RopeController.h"
+#include "core/SpiderMan.h"
+#include "flow/FlowFixture.h"
+#include "support/QuietScript.h"
+
+using namespace zr;
+using namespace zr::test;
+
+namespace {
+
+// Three people, one needed, three for three stars.
+constexpr const char* kLevel = R"({
+  "name": "Level", "components": [{"type": "LevelMap", "totalManInHouse": 3, "totalManRequire": 1,
+                                   "totalManMax": 3}],
+  "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
+      {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]}]}]}]})";
+
+class PlayerInputTest : public FlowFixture, public QuietScript {
+protected:
+    void SetUp() override {
+        FlowFixture::SetUp();
+        std::filesystem::create_directories(levels + "/NormalRemote1");
+        std::ofstream(levels + "/NormalRemote1/Level 1.json") << kLevel;
+    }
+    bool Play(const std::string& actions) { return RunScript(("{\"actions\": [" + actions + "]}").c_str()); }
+};
+
+TEST_F(PlayerInputTest, HoldingAwayFromTheHeadSendsEveryoneAndLeavesTheRopeConnected) {
+    Boot();
+    // One person sent from a hold away from the head; once they are in, nobody slides: a new
+    // press away from the head must not drag the rope off the rescue point.
+    ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
+        {"hold": {"for": 0.2, "at": [-1.5, -4.0]}}, {"until": "people_idle", "timeout": 10},
+        {"press": [-1.5, -4.0]}, {"wait": 0.3},
+        {"expect": {"rope": {"connected": true}, "released": 2}}, {"release": true},
+        {"until": "people_idle", "timeout": 10}, {"hold": {"for": 0.2, "at": [1.0, 3.5]}})"))
+        << Output();
+    // The hero slides last: a press away from the head while he is on the rope only holds.
+    SpiderMan* hero = GameplayController::instance->spider.get();
+    for (int i = 0; i < 600 && !(hero->isMove && !hero->isFinish); ++i) Frame();
+    ASSERT_TRUE(hero->isMove && !hero->isFinish) << "the hero is on his way";
+    ASSERT_TRUE(Play(R"({"press": [-1.5, -4.0]}, {"wait": 0.3}, {"expect": {"rope": {"connected": true}}},
+        {"release": true}, {"until": "level_done", "timeout": 10},
+        {"expect": {"result": "won", "stars": 3, "saved": 3, "dead": 0}})"))
+        << Output();
+    EXPECT_FALSE(RopeController::instance->isMoving) << "no press away from the head dragged the rope";
+}
+
+TEST_F(PlayerInputTest, APressOnTheConnectedHeadStillDragsIt) {
+    Boot();
+    ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3}, {"press": "head"}, {"wait": 0.1})"))
+        << Output();
+    EXPECT_TRUE(RopeController::instance->isMoving) << "the head is grabbed";
+    ASSERT_TRUE(Play(R"({"release": true}, {"wait": 0.1})")) << Output();
+    // Away from the head, the press only holds.
+    ASSERT_TRUE(Play(R"({"press": [-1.5, -4.0]}, {"wait": 0.1})")) << Output();
+    EXPECT_FALSE(RopeController::instance->isMoving);
+    EXPECT_TRUE(game->isClicked) << "the press area holds";
+    ASSERT_TRUE(Play(R"({"release": true})")) << Output();
+}
+
+}  // namespace
