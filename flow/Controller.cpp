@@ -303,6 +303,8 @@ void Controller::ActiveGame(const LevelDataRef& levelData, bool isReplay) {
     ChapterProgression::LogPremiumOpen(*levelData);
     currentChapter = LevelCatalogue::ChapterOf(levelData->level);
     SetActive(menuController, false);
+    // A level has the HUD's own top row: the top bar goes, whatever screen the level came from.
+    SetActive(topUI, false);
     if (gameController) gameController->Show();
     if (GameUI* hud = Hud()) hud->Show();
     PrepareGame(levelData);
