@@ -26,7 +26,6 @@
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
 #include "flow/ScriptRunner.h"
-#include "services/SoundManager.h"
 
 namespace zr {
 namespace {
@@ -113,7 +112,6 @@ Replay ReplayOne(GameMode mode, int level, const std::string& file) {
 
 int ReplaySolutions(const Options& opt) {
     Log::SetQuiet(!opt.has("--verbose"));
-    SoundManager::preloadByDefault = false;
     std::string family = opt.get("--family", "");
     int only = static_cast<int>(opt.getInt("--level", 0));
     int passed = 0, failed = 0;
