@@ -44,11 +44,24 @@ bool FoundLess(const Found& x, const Found& y) {
     return x.trigger < y.trigger;
 }
 
-// Looks for the colliders a trigger fixture overlaps.
+// The shape's own box at its body's pose now (child 0, as the overlap test uses), grown by the
+// overlap test's tolerance: boxes apart by more than that cannot hold touching shapes.
+b2AABB TightBox(const b2Fixture* f) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    const b2Vec2 slack{10.0f * b2_epsilon, 10.0f * b2_epsilon};
+    box.lowerBound -= slack;
+    box.upperBound += slack;
+    return box;
+}
+
+// Looks for the colliders a trigger fixture overlaps. The broadphase is asked with the
+// trigger's own box (not its padded proxy), and each candidate's box is checked before the exact
+// test: the same pairs come out, for a fraction of the exact tests.
 class TriggerQuery final : public b2QueryCallback {
 public:
-    TriggerQuery(Collider2D* self, b2Fixture* fixture, std::vector<Found>& out)
-        : self_(self), fixture_(fixture), out_(out) {}
+    TriggerQuery(Collider2D* self, b2Fixture* fixture, const b2AABB& box, std::vector<Found>& out)
+        : self_(self), fixture_(fixture), box_(box), out_(out) {}
 
     bool ReportFixture(b2Fixture* other) override {
         Collider2D* c = PhysicsWorld::ColliderOf(other);
@@ -60,6 +73,7 @@ public:
         // Two triggers: the one created first asks.
         if (other->IsSensor() && c->creationIndex() < self_->creationIndex()) return true;
         if (!PhysicsWorld::Get().LayersCollide(self_->layer(), c->layer())) return true;
+        if (!b2TestOverlap(box_, TightBox(other))) return true;
         if (!b2TestOverlap(fixture_->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
                            theirs->GetTransform()))
             return true;
@@ -73,6 +87,7 @@ public:
 private:
     Collider2D* self_;
     b2Fixture* fixture_;
+    b2AABB box_;
     std::vector<Found>& out_;
 };
 
@@ -197,8 +212,9 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         if (!t->isTrigger()) continue;
         for (b2Fixture* f : t->binding_->fixtures) {
             if (!f->GetBody()->IsEnabled()) break;
-            TriggerQuery q(t, f, found);
-            world.QueryAABB(&q, f->GetAABB(0));
+            const b2AABB box = TightBox(f);
+            TriggerQuery q(t, f, box, found);
+            world.QueryAABB(&q, box);
         }
     }
 
