@@ -44,7 +44,10 @@ void BM_DrawLevelFrame(benchmark::State& state) {
         state.SkipWithError("the level did not start");
         return;
     }
-    RenderSystem::RenderFrame();
+    // Settle: a sprite drawn at a new scale on two frames gets a raster of that scale.
+    RenderSystem::SetMode(RenderSystem::Mode::EveryFrame);
+    FrameLoop::RunFrames(3);
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
     for (auto _ : state) RenderSystem::RenderFrame();
     state.counters["renderers"] = RenderSystem::lastStats().renderers;
     FrameLoop::ResetWorld();
