@@ -220,9 +220,10 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
 
     std::sort(found.begin(), found.end(), FoundLess);
 
-    // Merge into this step's pairs; points of one pair end up contiguous.
-    std::vector<Pair> next;
-    next.reserve(live_.size() + 16);
+    // Merge into this step's pairs; points of one pair end up contiguous. The list is the one
+    // the step before last used, so its memory is reused.
+    std::vector<Pair>& next = spare_;
+    next.clear();
     points_.clear();
     for (size_t i = 0; i < found.size();) {
         size_t j = i;
@@ -274,7 +275,7 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         for (Collider2D* side : {p.a.get(), p.b.get()})
             if (side && side->binding_->pairCount > 0) --side->binding_->pairCount;
     }
-    live_ = std::move(next);
+    live_.swap(next);
     for (const Pair& p : live_) {
         ++p.a.raw()->binding_->pairCount;
         ++p.b.raw()->binding_->pairCount;
@@ -285,7 +286,10 @@ void ContactTracker::Dispatch() {
     if (dispatching_) return;
     dispatching_ = true;
     std::vector<Ended> exits;
+    exits.swap(exitScratch_);
+    exits.clear();
     exits.swap(pendingExits_);
+    // pendingExits_ now holds the scratch list's memory for the callbacks' exits.
     exits.insert(exits.end(), stepExits_.begin(), stepExits_.end());
     stepExits_.clear();
     for (const Ended& e : exits) DeliverEnded(e);
@@ -300,6 +304,8 @@ void ContactTracker::Dispatch() {
         for (const Ended& e : exits) DeliverEnded(e);
     }
     CompactLive();
+    exits.clear();
+    exitScratch_.swap(exits);
     dispatching_ = false;
 }
 
