@@ -30,6 +30,10 @@
 namespace zr {
 namespace {
 
+// Taken while the executable's statics are set up, just before main: the start of the clock for
+// the "first frame shown" line (the dynamic loader's own time comes before it).
+const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_clock::now();
+
 bool LoadStartScene(const Options& opt) {
     std::string scene = opt.get("--scene", "");
     if (!scene.empty()) return GameScenes::LoadNamed(scene);
@@ -109,6 +113,10 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         FrameLoop::RunFrame(dt);
+        if (n == 0)
+            Log::Info("ENGINE: first frame shown ",
+                      std::chrono::duration<double, std::milli>(Clock::now() - gProcessStart).count(),
+                      " ms after start-up began");
         // Pace to the target frame rate (vsync alone may not wait, as on a virtual display).
         int fps = Display::targetFrameRate();
         if (fps > 0) {

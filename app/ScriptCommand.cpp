@@ -28,7 +28,6 @@
 #include "services/DevSwitch.h"
 #include "services/LevelCatalogue.h"
 #include "services/LevelData.h"
-#include "services/SoundManager.h"
 
 namespace zr {
 namespace {
@@ -119,7 +118,6 @@ Replay ReplayOne(GameMode mode, int level, const std::string& file) {
 
 int ReplaySolutions(const Options& opt) {
     Log::SetQuiet(!opt.has("--verbose"));
-    SoundManager::preloadByDefault = false;
     std::string family = opt.get("--family", "");
     int only = static_cast<int>(opt.getInt("--level", 0));
     int passed = 0, failed = 0;

@@ -2,6 +2,7 @@
 // runs a command-line tool (see AppCommand.h) or plays the game.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,26 @@ void PrintHelp() {
 
 int Play(const Options& opt) {
     return PlayLoop::Run(opt);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZR_LEAK_CHECKED 1
+#endif
+#endif
+
+// What is left (the clip library, caches, static tables) goes with the process: freeing it piece
+// by piece would only cost time at exit. Output is flushed first. Sanitizer builds exit normally,
+// so their leak check still sees everything.
+[[noreturn]] void ExitWithoutFreeing(int code) {
+    std::fflush(nullptr);
+#ifdef ZR_LEAK_CHECKED
+    std::exit(code);
+#else
+    std::_Exit(code);
+#endif
 }
 
 }  // namespace
@@ -91,5 +112,5 @@ int main(int argc, char** argv) {
     // Every set is already on disk; closing only folds the store's write-ahead log back in.
     HttpClient::Shutdown();
     PlayerPrefs::Close();
-    return result;
+    ExitWithoutFreeing(result);
 }

@@ -1,6 +1,7 @@
 // Physics costs the game pays every fixed step: one step of a busy pile (300 dynamic bodies
 // touching each other over 1,000 times, with trigger zones over them and components that take
-// the callbacks), and 1,000 laser-like ray casts through a level-sized scene.
+// the callbacks), and 1,000 laser-like ray casts through a level-sized scene. The same pile built
+// straight in Box2D is the yardstick: target, our step within 1.3x of Box2D's own.
 //
 // Run: build/bench/physics_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -88,6 +89,45 @@ void BM_StepPileOf300(benchmark::State& state) {
     FrameLoop::ResetWorld();
 }
 BENCHMARK(BM_StepPileOf300)->Unit(benchmark::kMicrosecond);
+
+// The same pile, zones as sensors, in a bare Box2D world with the same solver iterations.
+void BM_StepPileOf300RawBox2D(benchmark::State& state) {
+    b2World world({0.0f, -9.81f});
+    auto box = [&](b2BodyType type, b2Vec2 at, b2Vec2 size, bool sensor) {
+        b2BodyDef def;
+        def.type = type;
+        def.position = at;
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(size.x / 2, size.y / 2);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.density = 1.0f;
+        fd.friction = 0.4f;
+        fd.isSensor = sensor;
+        body->CreateFixture(&fd);
+        return body;
+    };
+    box(b2_staticBody, {0, -0.5f}, {12, 1}, false);
+    box(b2_staticBody, {-5.5f, 10}, {1, 22}, false);
+    box(b2_staticBody, {5.5f, 10}, {1, 22}, false);
+    std::vector<b2Body*> bodies;
+    const float h = 0.25f;
+    for (int i = 0; i < 300; ++i) {
+        int row = i / 20, col = i % 20;
+        bodies.push_back(box(b2_dynamicBody, {-4.75f + col * 2 * h, h + row * 2 * h}, {2 * h, 2 * h}, false));
+    }
+    for (int z = 0; z < 4; ++z) box(b2_staticBody, {-4.5f + 3.0f * z, 2.5f}, {2.5f, 5}, true);
+    for (int i = 0; i < 150; ++i) world.Step(0.02f, 8, 3);
+    int touching = 0;
+    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) touching += c->IsTouching() ? 1 : 0;
+    state.counters["contacts"] = touching;
+    for (auto _ : state) {
+        for (b2Body* b : bodies) b->SetAwake(true);
+        world.Step(0.02f, 8, 3);
+    }
+}
+BENCHMARK(BM_StepPileOf300RawBox2D)->Unit(benchmark::kMicrosecond);
 
 void BM_ThousandRaycastsThroughALevel(benchmark::State& state) {
     Log::SetQuiet(true);

@@ -1,7 +1,7 @@
 // Cost of the presentation layer with the software renderer.
 // Targets: one frame of a busy scene at 540x960 (200 sprites, 20 lines, 50 texts, a particle
-// burst) <= 4 ms median; `zipline --headless --frames 1` from process start to exit <= 300 ms
-// median.
+// burst) <= 2.5 ms median; `zipline --headless --frames 1` from process start to exit <= 150 ms
+// median (run it pinned to two cores as well: taskset -c 0,1), and <= 100 ms of CPU.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -50,11 +50,11 @@ public:
     int whistleRan = 0, a = 0, b = 0, temp = -1;
     // The switches as read at start.
     float sfxPitch = 1.0f, soundPitch = 1.0f;
-    // At start, make every clip on worker threads, so no later cue waits for its synthesis.
-    bool preloadClips = preloadByDefault;
-    // Runs where nobody listens (replaying solutions) turn this off: each clip is then made when
-    // it is first played, and a run holds only the clips it used.
-    static inline bool preloadByDefault = true;
+    // At start, make every clip on the library's worker threads, so no later cue waits for its
+    // synthesis. Off by default: a clip is made (off the frame loop) when it is first played
+    // with a sound device open, so a launch pays only for what it plays and headless runs for
+    // nothing.
+    bool preloadClips = false;
 
     // ---- Channel control.
     // Effects volume = "Sfx", music volume = "Sound" (each 0 or 1, default 1).

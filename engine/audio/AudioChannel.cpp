@@ -8,8 +8,11 @@
 
 // Design notes. A channel is touched by two threads: the frame loop changes its settings and the
 // sound device pulls samples. Every member is guarded by the mixer's one mutex, held briefly on
-// both sides; the device side never allocates clips or logs. Changes that would jump the
-// waveform (a new volume, pitch 0, a stop, a restart) are smoothed over a few milliseconds so
+// both sides; the device side never allocates clips or logs. Samples are made on the clip
+// library's workers when a clip is played with a device open; a voice whose samples are not
+// there yet waits at its start, silent, so a sound begins late by its synthesis rather than
+// losing its attack. Without a device nothing is made: voices run on the declared lengths. Changes that would
+// jump the waveform (a new volume, pitch 0, a stop, a restart) are smoothed over a few milliseconds so
 // nothing clicks, while the values the game reads change at once.
 
 namespace zr {
@@ -72,8 +75,15 @@ bool AudioChannel::loop() const {
     return loop_;
 }
 
+namespace {
+// Only a listener needs the samples; they are made off the frame loop.
+void Request(const AudioClipPtr& clip) {
+    if (clip && AudioMixer::DeviceOpen()) clip->PrepareAsync();
+}
+}  // namespace
+
 void AudioChannel::setClip(AudioClipPtr clip) {
-    if (clip) clip->Prepare();
+    Request(clip);
     std::lock_guard lock(AudioMixer::Mutex());
     // The channel's own clip playing is the one set: another clip (or none) ends it.
     if (hasMain_ && main_.clip != clip) {
@@ -104,8 +114,7 @@ void AudioChannel::Play() {
 bool AudioChannel::PlayOneShot(const AudioClipPtr& clip, float volumeScale) {
     if (std::isnan(volumeScale)) volumeScale = 1.0f;
     volumeScale = std::clamp(volumeScale, 0.0f, 1.0f);
-    // Make the samples here, on the frame loop, never on the device thread.
-    if (clip) clip->Prepare();
+    Request(clip);
     std::lock_guard lock(AudioMixer::Mutex());
     Record(clip, volumeScale, true);
     if (!clip || clip->samples() == 0) return clip != nullptr;
@@ -162,7 +171,9 @@ void AudioChannel::Record(const AudioClipPtr& clip, float scale, bool oneShot) {
     if (history_.size() > kHistory) history_.pop_front();
 }
 
-bool AudioChannel::MixVoice(Voice& v, float* out, int frames, int outRate, bool stopping) {
+bool AudioChannel::MixVoice(Voice& v, float* out, int frames, int outRate, bool stopping, bool makeMissing) {
+    // The device thread never makes samples: a voice waits at its start until they exist.
+    if (!makeMissing && !v.clip->ready()) return !stopping;
     const std::vector<float>& d = v.clip->data();
     const size_t n = d.size();
     if (n == 0) return false;
@@ -187,7 +198,7 @@ bool AudioChannel::MixVoice(Voice& v, float* out, int frames, int outRate, bool 
     return true;
 }
 
-void AudioChannel::MixLocked(float* out, int frames, int outRate) {
+void AudioChannel::MixLocked(float* out, int frames, int outRate, bool makeMissing) {
     const float target = pitch_ > 0.0f ? volume_ : 0.0f;
     if (!hasMain_ && shots_.empty() && tails_.empty()) {
         // Nothing sounds; the gain still follows the volume so the next clip starts at its level.
@@ -199,9 +210,10 @@ void AudioChannel::MixLocked(float* out, int frames, int outRate) {
     for (int start = 0; start < frames; start += kChunk) {
         int len = std::min(kChunk, frames - start);
         std::fill(voice, voice + len, 0.0f);
-        if (hasMain_ && !MixVoice(main_, voice, len, outRate, false)) hasMain_ = false;
-        std::erase_if(shots_, [&](Voice& v) { return !MixVoice(v, voice, len, outRate, false); });
-        std::erase_if(tails_, [&](Voice& v) { return !MixVoice(v, voice, len, outRate, true); });
+        if (hasMain_ && !MixVoice(main_, voice, len, outRate, false, makeMissing)) hasMain_ = false;
+        std::erase_if(shots_,
+                      [&](Voice& v) { return !MixVoice(v, voice, len, outRate, false, makeMissing); });
+        std::erase_if(tails_, [&](Voice& v) { return !MixVoice(v, voice, len, outRate, true, makeMissing); });
         for (int i = 0; i < len; ++i) {
             gainNow_ += (target - gainNow_) * glide;
             out[start + i] += voice[i] * gainNow_;
@@ -216,7 +228,8 @@ void AudioChannel::AdvanceLocked(int frames, int outRate) {
     gainNow_ = target + (gainNow_ - target) * std::pow(1.0f - glide, static_cast<float>(frames));
     const float fadeMul = 1.0f - GlideCoefficient(kStopFade, outRate);
     auto advance = [&](Voice& v, bool stopping) {
-        const size_t n = v.clip ? v.clip->data().size() : 0;
+        // The declared length: moving on needs no samples.
+        const size_t n = v.clip ? static_cast<size_t>(v.clip->samples()) : 0;
         if (n == 0) return false;
         if (stopping) {
             v.fade *= std::pow(fadeMul, static_cast<float>(frames));

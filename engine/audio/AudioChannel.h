@@ -66,7 +66,8 @@ public:
     void ClearHistory();
 
     // ---- Mixer side: adds `frames` mono samples at outRate into out. Caller holds the lock.
-    void MixLocked(float* out, int frames, int outRate);
+    // makeMissing false (the device thread): voices whose samples are not made yet wait silent.
+    void MixLocked(float* out, int frames, int outRate, bool makeMissing = true);
     // Moves every voice on by `frames` output frames as MixLocked would, without making samples
     // (nobody listens: no device and no capture). Called with the mixer's lock held.
     void AdvanceLocked(int frames, int outRate);
@@ -82,7 +83,7 @@ private:
     };
     void Record(const AudioClipPtr& clip, float scale, bool oneShot);
     // Adds one voice's samples; returns false when it has ended.
-    bool MixVoice(Voice& v, float* out, int frames, int outRate, bool stopping);
+    bool MixVoice(Voice& v, float* out, int frames, int outRate, bool stopping, bool makeMissing);
 
     float volume_ = 1, pitch_ = 1;
     bool loop_ = false;

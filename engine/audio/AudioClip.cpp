@@ -34,13 +34,22 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int rate)
     ready_ = true;
 }
 
-AudioClip::AudioClip(std::string name, Generator generator, int rate)
-    : name_(std::move(name)), rate_(ClampRate(rate)), generator_(std::move(generator)) {}
+AudioClip::AudioClip(std::string name, Generator generator, int rate, int frames)
+    : name_(std::move(name)),
+      rate_(ClampRate(rate)),
+      frames_(std::max(-1, frames)),
+      generator_(std::move(generator)) {}
 
 const std::vector<float>& AudioClip::data() const {
     std::call_once(made_, [this] {
         if (generator_) samples_ = generator_();
         generator_ = nullptr;
+        // The declared length is what playback has counted on: hold the samples to it.
+        if (frames_ >= 0 && samples_.size() != static_cast<size_t>(frames_)) {
+            Log::Warning("AUDIO: ", name_, " made ", samples_.size(), " samples, not the ", frames_,
+                         " declared");
+            samples_.resize(static_cast<size_t>(frames_), 0.0f);
+        }
         // A generator that went wrong must not feed NaN into the mixer.
         for (float& s : samples_)
             if (!std::isfinite(s)) s = 0.0f;
@@ -51,6 +60,12 @@ const std::vector<float>& AudioClip::data() const {
 
 bool AudioClip::ready() const {
     return ready_;
+}
+
+void AudioClip::PrepareAsync() const {
+    if (ready_ || requested_.exchange(true)) return;
+    // Only a shared clip can be handed to a worker (it must outlive the job).
+    if (auto self = weak_from_this().lock()) ClipLibrary::MakeInBackground(std::move(self));
 }
 
 AudioClip::Stats AudioClip::Measure() const {

@@ -1,11 +1,14 @@
 #include "engine/audio/AudioMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <glob.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/audio/AudioChannel.h"
 #include "engine/base/Log.h"
@@ -26,6 +29,7 @@ struct MixerState {
     bool capturing = false;
     std::vector<float> capture;
     int hook = 0;
+    SDL_AudioDeviceID device = 0;
     double virtualFrames = 0;  // fraction of a sample carried between frames
     std::vector<float> virtualScratch;
 };
@@ -44,7 +48,7 @@ void RenderLocked(MixerState& s, float* out, int frames) {
     if (s.capturing) s.capture.insert(s.capture.end(), out, out + frames);
 }
 
-// SDL_mixer's music hook: our whole mix, on the device thread, in the device's format.
+// SDL's audio callback: our whole mix, on the device thread, in the device's format.
 void DeviceHook(void*, Uint8* stream, int len) {
     MixerState& s = S();
     const int bytesPerSample = s.format == AUDIO_S16SYS ? 2 : 4;
@@ -53,7 +57,11 @@ void DeviceHook(void*, Uint8* stream, int len) {
         s.deviceScratch.resize(static_cast<size_t>(frames));
     {
         std::lock_guard lock(s.mutex);
-        RenderLocked(s, s.deviceScratch.data(), frames);
+        std::fill_n(s.deviceScratch.data(), frames, 0.0f);
+        for (AudioChannel* c : s.channels) c->MixLocked(s.deviceScratch.data(), frames, s.rate, false);
+        for (int i = 0; i < frames; ++i)
+            s.deviceScratch[static_cast<size_t>(i)] =
+                std::clamp(s.deviceScratch[static_cast<size_t>(i)], -1.0f, 1.0f);
     }
     if (s.format == AUDIO_S16SYS) {
         auto* out = reinterpret_cast<Sint16*>(stream);
@@ -88,24 +96,57 @@ void VirtualAdvance() {
 }
 }  // namespace
 
+// Whether a sound output can be there at all: a sound server's socket or an ALSA playback
+// device. Asking SDL on a machine with neither costs a tenth of a second of timeouts and library
+// loading; these few file checks cost microseconds. A driver named in SDL_AUDIODRIVER is tried.
+bool SoundOutputLikely() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    std::string runtime;
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
+        runtime = dir;
+    else
+        runtime = "/run/user/" + std::to_string(getuid());
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+        if (access((runtime + socket).c_str(), F_OK) == 0) return true;
+    glob_t found{};
+    const bool alsa = glob("/dev/snd/pcmC*D*p", GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return alsa;
+}
+
 bool AudioMixer::OpenDevice() {
     MixerState& s = S();
     if (s.deviceOpen) return true;
+    // Probed once per run: a machine without sound stays silent without asking again.
+    static const bool likely = SoundOutputLikely();
+    if (!likely) {
+        Log::Info("AUDIO: no sound server or playback device found; playing silently");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error("AUDIO: no sound system: ", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kVirtualRate, AUDIO_F32SYS, 2, 1024) != 0) {
-        Log::Error("AUDIO: cannot open the sound device: ", Mix_GetError());
+    SDL_AudioSpec want{}, have{};
+    want.freq = kVirtualRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = DeviceHook;
+    // SDL converts to whatever the device wants; only the rate may change (we resample ourselves).
+    SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device == 0) {
+        Log::Error("AUDIO: cannot open the sound device: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    const int rate = have.freq, channels = have.channels;
+    const Uint16 format = have.format;
     if ((format != AUDIO_F32SYS && format != AUDIO_S16SYS) || channels < 1 || rate < 8000) {
         Log::Error("AUDIO: unusable device format (", format, ", ", channels, " channels, ", rate, " Hz)");
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -115,8 +156,9 @@ bool AudioMixer::OpenDevice() {
         s.format = format;
         s.outChannels = channels;
         s.deviceOpen = true;
+        s.device = device;
     }
-    Mix_HookMusic(DeviceHook, nullptr);
+    SDL_PauseAudioDevice(device, 0);
     Log::Info("AUDIO: device open at ", rate, " Hz, ", channels, " channels");
     return true;
 }
@@ -124,11 +166,11 @@ bool AudioMixer::OpenDevice() {
 void AudioMixer::CloseDevice() {
     MixerState& s = S();
     if (!s.deviceOpen) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(s.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::lock_guard lock(s.mutex);
     s.deviceOpen = false;
+    s.device = 0;
     s.rate = kVirtualRate;
     s.virtualFrames = 0;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Sums every live channel into the output. With a sound device open (SDL_mixer, our own mixing
-// in its music hook, since we resample for pitch ourselves) the device pulls samples on its
-// thread. Without one (headless runs, tests) the frame loop advances the channels by each
-// frame's real time, so playback state moves exactly as it would on a device.
+// Sums every live channel into the output. With a sound device open (SDL's audio callback: we
+// mix and resample for pitch ourselves) the device pulls samples on its thread. Without one (headless runs,
+// tests) the frame loop advances the channels by each frame's real time, so playback state moves exactly as
+// it would on a device.
 
 #include <mutex>
 #include <vector>
@@ -15,7 +15,7 @@ class AudioMixer {
 public:
     static constexpr int kVirtualRate = 44100;
 
-    // Opens the default sound device through SDL_mixer; false (logged, and playback stays
+    // Opens the default sound device through SDL; false (logged, and playback stays
     // virtual) when there is none. Never call it in headless runs.
     static bool OpenDevice();
     static void CloseDevice();

@@ -1,8 +1,12 @@
 #include "engine/audio/ClipLibrary.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -18,11 +22,57 @@ struct LibraryState {
     std::vector<AudioClipPtr> clips;
     std::unordered_map<std::string, size_t> index;
     bool built = false;
-    std::thread background;
-    ~LibraryState() { Join(); }
-    void Join() {
-        if (background.joinable()) background.join();
+};
+
+// A few threads that make clips on request, started on first use. Never destroyed and never
+// joined: at exit a worker is either waiting or making a clip it holds a share of, and the
+// process ending stops it (nothing it does outlives the process).
+class WorkerPool {
+public:
+    static WorkerPool& Get() {
+        static WorkerPool* pool = new WorkerPool();
+        return *pool;
     }
+    static int Size() {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        return std::clamp(cores - 1, 1, 2);
+    }
+    void Push(AudioClipPtr clip) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(clip));
+            while (static_cast<int>(threads_) < Size() && threads_ < queue_.size() + busy_) {
+                ++threads_;
+                std::thread([this] { Run(); }).detach();
+            }
+        }
+        wake_.notify_one();
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && busy_ == 0; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            AudioClipPtr clip = std::move(queue_.front());
+            queue_.pop_front();
+            ++busy_;
+            lock.unlock();
+            clip->Prepare();
+            clip.reset();
+            lock.lock();
+            --busy_;
+            if (queue_.empty() && busy_ == 0) idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<AudioClipPtr> queue_;
+    size_t threads_ = 0, busy_ = 0;
 };
 
 // Makes every clip of the list on up to `threads` threads (the caller's among them).
@@ -64,7 +114,7 @@ void EnsureBuilt() {
 }
 }  // namespace
 
-void ClipLibrary::Add(const std::string& name, Recipe recipe, Finish finish) {
+void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe, Finish finish) {
     EnsureBuilt();
     LibraryState& s = State();
     auto generator = [recipe = std::move(recipe), finish, name]() {
@@ -73,7 +123,8 @@ void ClipLibrary::Add(const std::string& name, Recipe recipe, Finish finish) {
         Synth::Finish(b, finish.peak, finish.fadeInMs, finish.fadeOutMs);
         return b;
     };
-    auto clip = std::make_shared<AudioClip>(name, AudioClip::Generator(std::move(generator)), Synth::kRate);
+    auto clip = std::make_shared<AudioClip>(name, AudioClip::Generator(std::move(generator)), Synth::kRate,
+                                            static_cast<int>(Synth::Samples(seconds)));
     if (auto it = s.index.find(name); it != s.index.end()) {
         s.clips[it->second] = std::move(clip);
     } else {
@@ -82,8 +133,8 @@ void ClipLibrary::Add(const std::string& name, Recipe recipe, Finish finish) {
     }
 }
 
-void ClipLibrary::Add(const std::string& name, Recipe recipe) {
-    Add(name, std::move(recipe), Finish{});
+void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe) {
+    Add(name, seconds, std::move(recipe), Finish{});
 }
 
 AudioClipPtr ClipLibrary::Find(const std::string& name) {
@@ -115,11 +166,22 @@ double ClipLibrary::PrepareAll(int threads) {
 
 void ClipLibrary::PrepareAllInBackground() {
     EnsureBuilt();
-    LibraryState& s = State();
-    if (s.background.joinable()) return;
-    // The list is taken here, on the caller's thread; the workers touch only the clips.
-    const int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-    s.background = std::thread(PrepareList, Unmade(s), threads);
+    // The list is taken here, on the caller's thread; the workers touch only the clips. Longest
+    // first (the music pieces are added last), so one long piece does not finish alone.
+    std::vector<AudioClipPtr> todo = Unmade(State());
+    for (auto it = todo.rbegin(); it != todo.rend(); ++it) (*it)->PrepareAsync();
+}
+
+void ClipLibrary::MakeInBackground(std::shared_ptr<const AudioClip> clip) {
+    if (clip) WorkerPool::Get().Push(std::move(clip));
+}
+
+void ClipLibrary::WaitForBackground() {
+    WorkerPool::Get().Wait();
+}
+
+int ClipLibrary::WorkerThreads() {
+    return WorkerPool::Size();
 }
 
 int ClipLibrary::ExportWav(const std::string& dir) {
@@ -138,7 +200,7 @@ int ClipLibrary::ExportWav(const std::string& dir) {
 
 void ClipLibrary::ResetForTests() {
     LibraryState& s = State();
-    s.Join();
+    WaitForBackground();
     s.clips.clear();
     s.index.clear();
     s.built = false;

@@ -35,6 +35,9 @@ struct Style {
     int rhythmA, rhythmB;
 };
 
+// The dance loop: four bars at 124 bpm.
+constexpr float kDanceLoopSeconds = 16 * (60.0f / 124.0f);
+
 const Style kStyles[MusicComposer::kPieces] = {
     {72, 104, {0, 4, 5, 3}, {5, 3, 0, 4}, Lead::Marimba, Accomp::Pluck, Kit::Light, 4101, 0, 2},
     {79, 90, {0, 5, 1, 4}, {3, 4, 2, 5}, Lead::Flute, Accomp::Piano, Kit::Brush, 4202, 1, 3},
@@ -208,6 +211,11 @@ float Hz(int midi) {
     return Synth::Midi(static_cast<float>(midi));
 }
 
+// The piece's length: its bars, and two seconds for the last notes and the echo to ring out.
+float PieceSeconds(const Style& st, const Form& form) {
+    return form.bars * 4 * (60.0f / st.bpm) + 2.0f;
+}
+
 B RenderPiece(const Style& st) {
     const Form form = MakeForm(st);
     const float beat = 60.0f / st.bpm;
@@ -316,7 +324,7 @@ B RenderPiece(const Style& st) {
 
     // One buffer: the melodic parts, then a dotted-eighth echo over them (it gives them room),
     // then the dry bass and drums on top. Fresh memory is slow to touch, so there is no second.
-    B mix = Synth::Make(form.bars * 4 * beat + 2.0f);
+    B mix = Synth::Make(PieceSeconds(st, form));
     ScoreRenderer::Render(score.events, kMelody, mix);
     Synth::Echo echo(0.75f * beat, 0.3f, 0.22f);
     for (float& x : mix) x = echo.Process(x);
@@ -338,7 +346,7 @@ Synth::Buffer MusicComposer::RenderDance() {
     // octave bass and chord stabs. Notes that ring past the end are folded back onto the start,
     // so the loop joins without a gap.
     const float beat = 60.0f / 124.0f;
-    const float loop = 16 * beat;
+    const float loop = kDanceLoopSeconds;
     Score score{{}, 4404};
     const int chords[4] = {5, 3, 0, 4};
     for (int bar = 0; bar < 4; ++bar) {
@@ -376,11 +384,14 @@ Synth::Buffer MusicComposer::RenderDance() {
 }
 
 void MusicComposer::Register() {
-    for (int i = 0; i < kPieces; ++i)
+    for (int i = 0; i < kPieces; ++i) {
+        const Style& st = kStyles[i];
         ClipLibrary::Add(
-            "bg_" + std::to_string(i), [i] { return Render(i); }, ClipLibrary::Finish{0.6f, 5.0f, 400.0f});
+            "bg_" + std::to_string(i), PieceSeconds(st, MakeForm(st)), [i] { return Render(i); },
+            ClipLibrary::Finish{0.6f, 5.0f, 400.0f});
+    }
     // A loop: the shortest fades, so its seam stays inaudible.
-    ClipLibrary::Add("dance", RenderDance, ClipLibrary::Finish{0.6f, 1.0f, 2.0f});
+    ClipLibrary::Add("dance", kDanceLoopSeconds, RenderDance, ClipLibrary::Finish{0.6f, 1.0f, 2.0f});
 }
 
 }  // namespace zr

@@ -190,8 +190,9 @@ void ScoreRenderer::Render(const std::vector<Event>& events, int bus, B& out, in
     const int slices = std::clamp(static_cast<int>(seconds / ring), 1, 16);
     const float span = seconds / static_cast<float>(slices);
     if (threads <= 0) threads = gDefaultThreads.load();
-    int workers = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    workers = std::clamp(workers, 1, 8);
+    // By default one core stays free for the frame loop, and a piece never takes more than four.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int workers = threads > 0 ? std::clamp(threads, 1, 8) : std::clamp(cores - 1, 1, 4);
 
     auto slice = [&](int s) {
         const float from = span * static_cast<float>(s);

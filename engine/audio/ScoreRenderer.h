@@ -36,10 +36,10 @@ public:
         uint32_t seed;
     };
 
-    // Adds every event of bus `bus` into out, on up to `threads` threads (0: one per core, at
-    // most 8). Sound that runs past the end of out is cut there.
+    // Adds every event of bus `bus` into out, on up to `threads` threads (0: the cores less one,
+    // at most 4; given: at most 8). Sound that runs past the end of out is cut there.
     static void Render(const std::vector<Event>& events, int bus, Synth::Buffer& out, int threads = 0);
-    // The thread count used when Render is given 0 (0 here: one per core, at most 8). For
+    // The thread count used when Render is given 0 (0 here: the cores less one, at most 4). For
     // measuring the synthesis on one core.
     static void SetDefaultThreads(int threads);
     // Adds one event to a bus that starts at `offset` seconds of the piece.

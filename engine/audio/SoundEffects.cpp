@@ -580,60 +580,61 @@ B Ads() {
 
 void SoundEffects::Register() {
     using F = ClipLibrary::Finish;
-    ClipLibrary::Add("button", Button, F{0.55f, 0.3f, 5.0f});
-    ClipLibrary::Add("ballCollision", BallCollision, F{0.7f, 0.5f, 10.0f});
-    ClipLibrary::Add("ballVBall", BallVBall, F{0.6f, 0.3f, 10.0f});
-    ClipLibrary::Add("objVGlass", ObjVGlass, F{0.5f, 0.3f, 20.0f});
+    ClipLibrary::Add("button", 0.08f, Button, F{0.55f, 0.3f, 5.0f});
+    ClipLibrary::Add("ballCollision", 0.22f, BallCollision, F{0.7f, 0.5f, 10.0f});
+    ClipLibrary::Add("ballVBall", 0.16f, BallVBall, F{0.6f, 0.3f, 10.0f});
+    ClipLibrary::Add("objVGlass", 0.45f, ObjVGlass, F{0.5f, 0.3f, 20.0f});
     for (int i = 0; i < 3; ++i)
         ClipLibrary::Add(
-            "breakGlass_" + std::to_string(i), [i] { return BreakGlass(100 + 17 * i); },
+            "breakGlass_" + std::to_string(i), 1.0f, [i] { return BreakGlass(100 + 17 * i); },
             F{0.65f, 0.3f, 40.0f});
-    ClipLibrary::Add("starAppear", StarAppear, F{0.55f, 0.5f, 40.0f});
-    ClipLibrary::Add("coin", Coin, F{0.45f, 0.5f, 20.0f});
-    ClipLibrary::Add("objVObj", ObjVObj, F{0.7f, 0.3f, 10.0f});
-    ClipLibrary::Add("spring", Spring, F{0.6f, 1.0f, 30.0f});
-    ClipLibrary::Add("objVBallon", ObjVBallon, F{0.6f, 0.5f, 15.0f});
-    ClipLibrary::Add("teleport", Teleport, F{0.55f, 2.0f, 30.0f});
-    ClipLibrary::Add("water", Water, F{0.65f, 1.0f, 40.0f});
-    ClipLibrary::Add("ads", Ads, F{0.55f, 0.5f, 60.0f});
-    ClipLibrary::Add("ballExplose", BallExplose, F{0.75f, 0.2f, 15.0f});
-    ClipLibrary::Add("snoring", Snoring, F{0.8f, 20.0f, 60.0f});
-    ClipLibrary::Add("fireWork", FireWork, F{0.75f, 2.0f, 60.0f});
+    ClipLibrary::Add("starAppear", 1.0f, StarAppear, F{0.55f, 0.5f, 40.0f});
+    ClipLibrary::Add("coin", 0.42f, Coin, F{0.45f, 0.5f, 20.0f});
+    ClipLibrary::Add("objVObj", 0.25f, ObjVObj, F{0.7f, 0.3f, 10.0f});
+    ClipLibrary::Add("spring", 0.75f, Spring, F{0.6f, 1.0f, 30.0f});
+    ClipLibrary::Add("objVBallon", 0.28f, ObjVBallon, F{0.6f, 0.5f, 15.0f});
+    ClipLibrary::Add("teleport", 0.85f, Teleport, F{0.55f, 2.0f, 30.0f});
+    ClipLibrary::Add("water", 0.75f, Water, F{0.65f, 1.0f, 40.0f});
+    ClipLibrary::Add("ads", 1.7f, Ads, F{0.55f, 0.5f, 60.0f});
+    ClipLibrary::Add("ballExplose", 0.3f, BallExplose, F{0.75f, 0.2f, 15.0f});
+    ClipLibrary::Add("snoring", 2.4f, Snoring, F{0.8f, 20.0f, 60.0f});
+    ClipLibrary::Add("fireWork", 1.7f, FireWork, F{0.75f, 2.0f, 60.0f});
     ClipLibrary::Add(
-        "chew", [] { return Chew(200, 2, 0.24f); }, F{0.75f, 1.0f, 30.0f});
+        "chew", 2 * 0.24f + 0.2f, [] { return Chew(200, 2, 0.24f); }, F{0.75f, 1.0f, 30.0f});
     ClipLibrary::Add(
-        "chew2", [] { return Chew(201, 3, 0.2f); }, F{0.75f, 1.0f, 30.0f});
+        "chew2", 3 * 0.2f + 0.2f, [] { return Chew(201, 3, 0.2f); }, F{0.75f, 1.0f, 30.0f});
     ClipLibrary::Add(
-        "chew3", [] { return Chew(202, 2, 0.3f); }, F{0.75f, 1.0f, 30.0f});
-    ClipLibrary::Add("falling", Falling, F{0.3f, 2.0f, 40.0f});
+        "chew3", 2 * 0.3f + 0.2f, [] { return Chew(202, 2, 0.3f); }, F{0.75f, 1.0f, 30.0f});
+    ClipLibrary::Add("falling", 1.3f, Falling, F{0.3f, 2.0f, 40.0f});
     ClipLibrary::Add(
-        "boom", [] { return Explosion(210, 1.6f, 1.0f); }, F{0.85f, 0.5f, 80.0f});
-    ClipLibrary::Add("alarm", Alarm, F{0.3f, 3.0f, 40.0f});
-    ClipLibrary::Add("slap", Slap, F{0.75f, 0.2f, 15.0f});
-    ClipLibrary::Add("fireWorkFly", FireWorkFly, F{0.5f, 5.0f, 40.0f});
-    ClipLibrary::Add("fireWorkAcive", FireWorkActive, F{0.75f, 0.5f, 60.0f});
-    ClipLibrary::Add("cupDrop", CupDrop, F{0.6f, 0.3f, 30.0f});
-    ClipLibrary::Add("cupdrop2", CupDrop2, F{0.6f, 0.3f, 20.0f});
-    ClipLibrary::Add("waterDrop", WaterDrop, F{0.55f, 0.5f, 20.0f});
-    ClipLibrary::Add("water_filling", WaterFilling, F{0.5f, 40.0f, 100.0f});
-    ClipLibrary::Add("gameOver", GameOver, F{0.42f, 3.0f, 60.0f});
-    ClipLibrary::Add("tiengmuoi", TiengMuoi, F{0.4f, 20.0f, 60.0f});
-    ClipLibrary::Add("ditrenco", DiTrenCo, F{0.55f, 1.0f, 40.0f});
+        "boom", 1.6f, [] { return Explosion(210, 1.6f, 1.0f); }, F{0.85f, 0.5f, 80.0f});
+    ClipLibrary::Add("alarm", 1.6f, Alarm, F{0.3f, 3.0f, 40.0f});
+    ClipLibrary::Add("slap", 0.16f, Slap, F{0.75f, 0.2f, 15.0f});
+    ClipLibrary::Add("fireWorkFly", 1.1f, FireWorkFly, F{0.5f, 5.0f, 40.0f});
+    ClipLibrary::Add("fireWorkAcive", 1.5f, FireWorkActive, F{0.75f, 0.5f, 60.0f});
+    ClipLibrary::Add("cupDrop", 0.5f, CupDrop, F{0.6f, 0.3f, 30.0f});
+    ClipLibrary::Add("cupdrop2", 0.4f, CupDrop2, F{0.6f, 0.3f, 20.0f});
+    ClipLibrary::Add("waterDrop", 0.32f, WaterDrop, F{0.55f, 0.5f, 20.0f});
+    ClipLibrary::Add("water_filling", 2.5f, WaterFilling, F{0.5f, 40.0f, 100.0f});
+    ClipLibrary::Add("gameOver", 2.6f, GameOver, F{0.42f, 3.0f, 60.0f});
+    ClipLibrary::Add("tiengmuoi", 1.6f, TiengMuoi, F{0.4f, 20.0f, 60.0f});
+    ClipLibrary::Add("ditrenco", 1.6f, DiTrenCo, F{0.55f, 1.0f, 40.0f});
     for (int i = 0; i < 3; ++i)
         ClipLibrary::Add(
-            "antao_" + std::to_string(i), [i] { return AnTao(220 + i, i); }, F{0.8f, 0.5f, 30.0f});
-    ClipLibrary::Add("nemdep", NemDep, F{0.7f, 3.0f, 20.0f});
-    ClipLibrary::Add("fastWhooshSFX", FastWhoosh, F{0.55f, 5.0f, 30.0f});
-    ClipLibrary::Add("strapSFX", Strap, F{0.8f, 0.5f, 15.0f});
-    ClipLibrary::Add("strap2SFX", Strap2, F{0.6f, 0.5f, 15.0f});
-    ClipLibrary::Add("unbuckleSFX", Unbuckle, F{0.75f, 0.5f, 20.0f});
-    ClipLibrary::Add("slideSFX", Slide, F{0.5f, 3.0f, 40.0f});
-    ClipLibrary::Add("tingSFX", Ting, F{0.5f, 0.3f, 60.0f});
-    ClipLibrary::Add("ambulanceSFX", Siren, F{0.32f, 5.0f, 60.0f});
-    ClipLibrary::Add("winSFX", Win, F{0.6f, 2.0f, 80.0f});
-    ClipLibrary::Add("clapSFX", Clapping, F{0.8f, 5.0f, 120.0f});
+            "antao_" + std::to_string(i), 0.35f + i * 0.2f, [i] { return AnTao(220 + i, i); },
+            F{0.8f, 0.5f, 30.0f});
+    ClipLibrary::Add("nemdep", 0.65f, NemDep, F{0.7f, 3.0f, 20.0f});
+    ClipLibrary::Add("fastWhooshSFX", 0.4f, FastWhoosh, F{0.55f, 5.0f, 30.0f});
+    ClipLibrary::Add("strapSFX", 0.42f, Strap, F{0.8f, 0.5f, 15.0f});
+    ClipLibrary::Add("strap2SFX", 0.28f, Strap2, F{0.6f, 0.5f, 15.0f});
+    ClipLibrary::Add("unbuckleSFX", 0.48f, Unbuckle, F{0.75f, 0.5f, 20.0f});
+    ClipLibrary::Add("slideSFX", 0.7f, Slide, F{0.5f, 3.0f, 40.0f});
+    ClipLibrary::Add("tingSFX", 0.9f, Ting, F{0.5f, 0.3f, 60.0f});
+    ClipLibrary::Add("ambulanceSFX", 2.0f, Siren, F{0.32f, 5.0f, 60.0f});
+    ClipLibrary::Add("winSFX", 2.1f, Win, F{0.6f, 2.0f, 80.0f});
+    ClipLibrary::Add("clapSFX", 2.8f, Clapping, F{0.8f, 5.0f, 120.0f});
     ClipLibrary::Add(
-        "explodeSFX", [] { return Explosion(230, 1.1f, 0.75f); }, F{0.85f, 0.5f, 60.0f});
+        "explodeSFX", 1.1f, [] { return Explosion(230, 1.1f, 0.75f); }, F{0.85f, 0.5f, 60.0f});
 }
 
 }  // namespace zr

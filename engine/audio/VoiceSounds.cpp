@@ -208,18 +208,19 @@ B EndChapter() {
 
 void VoiceSounds::Register() {
     using F = ClipLibrary::Finish;
-    ClipLibrary::Add("stickAudio_0", Laugh, F{0.6f, 1.0f, 30.0f});
-    ClipLibrary::Add("stickAudio_1", CaughtThief, F{0.6f, 1.0f, 30.0f});
-    ClipLibrary::Add("stickAudio_2", StickHurt, F{0.6f, 1.0f, 30.0f});
-    ClipLibrary::Add("stickAudio_3", Whistle, F{0.38f, 2.0f, 40.0f});
+    ClipLibrary::Add("stickAudio_0", 1.0f, Laugh, F{0.6f, 1.0f, 30.0f});
+    ClipLibrary::Add("stickAudio_1", 0.72f, CaughtThief, F{0.6f, 1.0f, 30.0f});
+    ClipLibrary::Add("stickAudio_2", 0.5f, StickHurt, F{0.6f, 1.0f, 30.0f});
+    ClipLibrary::Add("stickAudio_3", 1.1f, Whistle, F{0.38f, 2.0f, 40.0f});
     for (int i = 0; i < 3; ++i)
         ClipLibrary::Add(
-            "stickAngry_" + std::to_string(i), [i] { return StickAngry(i); }, F{0.65f, 1.0f, 30.0f});
-    ClipLibrary::Add("girlLaugh", GirlLaugh, F{0.55f, 1.0f, 30.0f});
-    ClipLibrary::Add("endChapter", EndChapter, F{0.6f, 3.0f, 120.0f});
+            "stickAngry_" + std::to_string(i), i == 2 ? 0.6f : 0.46f, [i] { return StickAngry(i); },
+            F{0.65f, 1.0f, 30.0f});
+    ClipLibrary::Add("girlLaugh", 0.95f, GirlLaugh, F{0.55f, 1.0f, 30.0f});
+    ClipLibrary::Add("endChapter", 1.6f, EndChapter, F{0.6f, 3.0f, 120.0f});
     for (int i = 0; i < 3; ++i)
         ClipLibrary::Add(
-            "deadSFXs_" + std::to_string(i), [i] { return DeathCry(i); }, F{0.6f, 1.0f, 80.0f});
+            "deadSFXs_" + std::to_string(i), 0.92f, [i] { return DeathCry(i); }, F{0.6f, 1.0f, 80.0f});
 }
 
 }  // namespace zr

@@ -352,39 +352,6 @@ inline bool Near(float v, float target) {
     return std::fabs(v - target) < 1e-4f;
 }
 
-// Bilinear sample at texel-centre coordinates (tx, ty) with indices wrapped or clamped to a box.
-inline uint32_t SampleBox(const Texture& tex, double tx, double ty, int bx0, int by0, int bw, int bh,
-                          bool wrap) {
-    double fx = std::floor(tx), fy = std::floor(ty);
-    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-    uint32_t ax = static_cast<uint32_t>((tx - fx) * 256.0), ay = static_cast<uint32_t>((ty - fy) * 256.0);
-    ax = std::min(ax, 255u), ay = std::min(ay, 255u);
-    int x1 = x0 + 1, y1 = y0 + 1;
-    auto fixX = [&](int x) {
-        if (wrap) {
-            x %= bw;
-            if (x < 0) x += bw;
-            return bx0 + x;
-        }
-        return std::clamp(x, bx0, bx0 + bw - 1);
-    };
-    auto fixY = [&](int y) {
-        if (wrap) {
-            y %= bh;
-            if (y < 0) y += bh;
-            return by0 + y;
-        }
-        return std::clamp(y, by0, by0 + bh - 1);
-    };
-    if (wrap) {
-        x0 -= bx0, x1 -= bx0, y0 -= by0, y1 -= by0;
-    }
-    int X0 = fixX(x0), X1 = fixX(x1), Y0 = fixY(y0), Y1 = fixY(y1);
-    const uint32_t* r0 = tex.row(Y0);
-    const uint32_t* r1 = tex.row(Y1);
-    return Lerp2(Lerp2(r0[X0], r0[X1], ax), Lerp2(r1[X0], r1[X1], ax), ay);
-}
-
 }  // namespace
 
 Blitter::Path Blitter::ChoosePath(const Affine2D& m) {
@@ -432,11 +399,36 @@ void Blitter::DrawRegion(const PixelView& dst, IntRect clip, const Texture& tex,
         Y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)) + 1);
     const bool tinted = tint != 0xFFFFFFFFu;
     // The texel box sampling may touch.
-    int bx0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, tex.width() - 1);
-    int by0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, tex.height() - 1);
-    int bw = std::clamp(static_cast<int>(std::ceil(r.x + r.w)) - bx0, 1, tex.width() - bx0);
-    int bh = std::clamp(static_cast<int>(std::ceil(r.y + r.h)) - by0, 1, tex.height() - by0);
+    const int bx0 = std::clamp(static_cast<int>(std::floor(r.x)), 0, tex.width() - 1);
+    const int by0 = std::clamp(static_cast<int>(std::floor(r.y)), 0, tex.height() - 1);
+    const int bw = std::clamp(static_cast<int>(std::ceil(r.x + r.w)) - bx0, 1, tex.width() - bx0);
+    const int bh = std::clamp(static_cast<int>(std::ceil(r.y + r.h)) - by0, 1, tex.height() - by0);
     const double pw = r.w, ph = r.h;  // the wrap period
+
+    // The inner loop walks region space in 16.16 fixed point, as the affine path does: a step
+    // per pixel, integer compares for "well inside every edge" (coverage 1, the common case),
+    // and the exact edge coverage only on the pixel or two along an edge.
+    constexpr double kOne = 65536.0;
+    auto fixed = [](double v) { return static_cast<int64_t>(std::llround(v * kOne)); };
+    const int64_t du = fixed(inv.a), dv = fixed(inv.b);
+    const int64_t fpw = std::max<int64_t>(1, fixed(pw)), fph = std::max<int64_t>(1, fixed(ph));
+    // Coverage is 1 when u is at least half a pixel inside a smooth edge, or inside a hard one.
+    const bool smoothL = r.smoothEdges & kEdgeLeft, smoothR = r.smoothEdges & kEdgeRight;
+    const bool smoothT = r.smoothEdges & kEdgeTop, smoothB = r.smoothEdges & kEdgeBottom;
+    const int64_t uIn0 = smoothL ? fixed(0.5 * gu) + 1 : 0,
+                  uIn1 = smoothR ? fixed(rw - 0.5 * gu) - 1 : fixed(rw) - 1;
+    const int64_t vIn0 = smoothT ? fixed(0.5 * gv) + 1 : 0,
+                  vIn1 = smoothB ? fixed(rh - 0.5 * gv) - 1 : fixed(rh) - 1;
+    // Clamped sampling keeps texel centres half a texel inside the region (or at its middle).
+    const int64_t cu0 = fixed(std::min(0.5, pw * 0.5)), cu1 = fixed(std::max(pw - 0.5, pw * 0.5));
+    const int64_t cv0 = fixed(std::min(0.5, ph * 0.5)), cv1 = fixed(std::max(ph - 0.5, ph * 0.5));
+    const int64_t offU = fixed(r.offset.x), offV = fixed(r.offset.y);
+    const int64_t baseU = fixed(static_cast<double>(r.x) - 0.5),
+                  baseV = fixed(static_cast<double>(r.y) - 0.5);
+    const int ts = tex.stride();
+    auto edge = [](double dist, bool smooth) {
+        return smooth ? std::clamp(dist + 0.5, 0.0, 1.0) : (dist >= 0 ? 1.0 : 0.0);
+    };
     for (int Y = Y0; Y < Y1; ++Y) {
         double py = Y + 0.5;
         double cu = static_cast<double>(inv.c) * py + inv.e, cv = static_cast<double>(inv.d) * py + inv.f;
@@ -447,31 +439,52 @@ void Blitter::DrawRegion(const PixelView& dst, IntRect clip, const Texture& tex,
         int sx = std::max(X0, static_cast<int>(std::floor(lo - 0.5))),
             ex = std::min(X1, static_cast<int>(std::ceil(hi - 0.5)) + 1);
         uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
-        for (int X = sx; X < ex; ++X) {
-            double px = X + 0.5;
-            double u = inv.a * px + cu, v = inv.b * px + cv;
-            auto edge = [](double dist, bool smooth) {
-                return smooth ? std::clamp(dist + 0.5, 0.0, 1.0) : (dist >= 0 ? 1.0 : 0.0);
-            };
-            double cov =
-                edge(u / gu, r.smoothEdges & kEdgeLeft) * edge((rw - u) / gu, r.smoothEdges & kEdgeRight) *
-                edge(v / gv, r.smoothEdges & kEdgeTop) * edge((rh - v) / gv, r.smoothEdges & kEdgeBottom);
-            // A hard right or bottom edge owns only pixels strictly inside, so pieces that meet
-            // share no pixel.
-            if (!(r.smoothEdges & kEdgeRight) && u >= rw) cov = 0;
-            if (!(r.smoothEdges & kEdgeBottom) && v >= rh) cov = 0;
-            if (cov <= 0) continue;
-            double su, sv;
-            if (r.repeat) {
-                su = r.x + std::fmod(std::fmod(u + r.offset.x, pw) + pw, pw) - 0.5;
-                sv = r.y + std::fmod(std::fmod(v + r.offset.y, ph) + ph, ph) - 0.5;
-            } else {
-                su = r.x + std::clamp(u, std::min(0.5, pw * 0.5), std::max(pw - 0.5, pw * 0.5)) - 0.5;
-                sv = r.y + std::clamp(v, std::min(0.5, ph * 0.5), std::max(ph - 0.5, ph * 0.5)) - 0.5;
+        int64_t fu = fixed(inv.a * (sx + 0.5) + cu), fv = fixed(inv.b * (sx + 0.5) + cv);
+        for (int X = sx; X < ex; ++X, fu += du, fv += dv) {
+            uint32_t cover = 256;
+            if (fu < uIn0 || fu > uIn1 || fv < vIn0 || fv > vIn1) {
+                const double u = static_cast<double>(fu) / kOne, v = static_cast<double>(fv) / kOne;
+                double cov = edge(u / gu, smoothL) * edge((rw - u) / gu, smoothR) * edge(v / gv, smoothT) *
+                             edge((rh - v) / gv, smoothB);
+                // A hard right or bottom edge owns only pixels strictly inside, so pieces that
+                // meet share no pixel.
+                if (!smoothR && u >= rw) cov = 0;
+                if (!smoothB && v >= rh) cov = 0;
+                if (cov <= 0) continue;
+                if (cov < 1.0) cover = static_cast<uint32_t>(cov * 255.0 + 0.5);
             }
-            uint32_t s = SampleBox(tex, su, sv, bx0, by0, bw, bh, r.repeat);
+            int64_t su, sv;
+            if (r.repeat) {
+                su = (fu + offU) % fpw;
+                sv = (fv + offV) % fph;
+                su += su < 0 ? fpw : 0;
+                sv += sv < 0 ? fph : 0;
+            } else {
+                su = std::clamp(fu, cu0, cu1);
+                sv = std::clamp(fv, cv0, cv1);
+            }
+            su += baseU;
+            sv += baseV;
+            // Texel indices (floor) and 8-bit weights, then the four neighbours in the box.
+            int x0 = static_cast<int>(su >> 16), y0 = static_cast<int>(sv >> 16);
+            uint32_t ax = static_cast<uint32_t>((su >> 8) & 255), ay = static_cast<uint32_t>((sv >> 8) & 255);
+            int x1 = x0 + 1, y1 = y0 + 1;
+            if (r.repeat) {
+                auto wrap = [](int i, int b0, int n) {
+                    i = (i - b0) % n;
+                    return b0 + (i < 0 ? i + n : i);
+                };
+                x0 = wrap(x0, bx0, bw), x1 = wrap(x1, bx0, bw), y0 = wrap(y0, by0, bh),
+                y1 = wrap(y1, by0, bh);
+            } else {
+                x0 = std::clamp(x0, bx0, bx0 + bw - 1), x1 = std::clamp(x1, bx0, bx0 + bw - 1);
+                y0 = std::clamp(y0, by0, by0 + bh - 1), y1 = std::clamp(y1, by0, by0 + bh - 1);
+            }
+            const uint32_t* r0 = tex.row(0) + static_cast<ptrdiff_t>(y0) * ts;
+            const uint32_t* r1 = tex.row(0) + static_cast<ptrdiff_t>(y1) * ts;
+            uint32_t s = Lerp2(Lerp2(r0[x0], r0[x1], ax), Lerp2(r1[x0], r1[x1], ax), ay);
             if (tinted && s) s = TintPixel(s, tint);
-            if (cov < 1.0) s = MulPixel(s, static_cast<uint32_t>(cov * 255.0 + 0.5));
+            if (cover < 256) s = MulPixel(s, cover);
             Put(out[X], s, mode);
         }
     }

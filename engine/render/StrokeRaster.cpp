@@ -12,8 +12,9 @@
 namespace zr {
 namespace {
 
-// Scratch coverage and position-along-the-line per pixel of the line's box, kept zeroed between
-// lines (only the touched part of each row is cleared after use).
+// Scratch coverage and position-along-the-line per pixel of the line's box. Coverage is kept
+// zeroed between lines (the composite clears what it read); the position needs no clearing, as it
+// is read only where this line's coverage is above zero, and written wherever that was set.
 struct Scratch {
     std::vector<float> cover, along;
     std::vector<int> rowMin, rowMax;
@@ -206,6 +207,13 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
         uint32_t ag = ((((p >> 8) & 0xff00ffu) * (256 - w)) + (((q >> 8) & 0xff00ffu) * w)) & 0xff00ff00u;
         return rb | ag;
     };
+    // Between the colours of the segment's two points, by the position along the line.
+    auto Graded = [&](float at) {
+        size_t k = std::min(static_cast<size_t>(at), n - 2);
+        uint32_t f = static_cast<uint32_t>((at - static_cast<float>(k)) * 256.0f);
+        const size_t next = k + 1 < pts.size() ? k + 1 : 0;
+        return lerp2(premul[k], premul[next], std::min(f, 256u));
+    };
     for (int row = 0; row < bh; ++row) {
         int lo = sc.rowMin[static_cast<size_t>(row)], hi = sc.rowMax[static_cast<size_t>(row)];
         if (lo > hi) continue;
@@ -214,13 +222,11 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
         uint32_t* out = dst.pixels + static_cast<size_t>(row + clip.y0) * dst.stride + clip.x0;
         int x = lo;
 #if ZR_STROKE_SSE
-        if (!graded && mode == BlendMode::Alpha) {
-            // One colour: four pixels at a time, colour times coverage, then "over".
+        if (mode == BlendMode::Alpha) {
+            // Four pixels at a time: the colour (one, or each pixel's own along the line) times
+            // coverage, then "over". Empty quads cost one compare.
             const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128);
-            const __m128i solid16 =
-                _mm_unpacklo_epi64(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(solid)), zero),
-                                   _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(solid)), zero));
-            const __m128 k255 = _mm_set1_ps(255.0f), onef = _mm_set1_ps(1.0f);
+            const __m128 k255 = _mm_set1_ps(255.0f), onef = _mm_set1_ps(1.0f), zerof = _mm_setzero_ps();
             const __m128i solid4 = _mm_set1_epi32(static_cast<int>(solid));
             auto div255 = [&](__m128i v) {
                 v = _mm_add_epi16(v, c128);
@@ -228,20 +234,27 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
             };
             for (; x + 4 <= hi + 1; x += 4) {
                 __m128 c4 = _mm_loadu_ps(cov + x);
-                int any = _mm_movemask_ps(_mm_cmpgt_ps(c4, _mm_setzero_ps()));
+                int any = _mm_movemask_ps(_mm_cmpgt_ps(c4, zerof));
                 if (!any) continue;
-                _mm_storeu_ps(cov + x, _mm_setzero_ps());
-                if (opaque && _mm_movemask_ps(_mm_cmpge_ps(c4, onef)) == 0xF) {
+                _mm_storeu_ps(cov + x, zerof);
+                __m128i src4 = solid4;
+                if (graded) {
+                    alignas(16) uint32_t lane[4] = {0, 0, 0, 0};
+                    for (int k = 0; k < 4; ++k)
+                        if (any & (1 << k)) lane[k] = Graded(alg[x + k]);
+                    src4 = _mm_load_si128(reinterpret_cast<const __m128i*>(lane));
+                } else if (opaque && _mm_movemask_ps(_mm_cmpge_ps(c4, onef)) == 0xF) {
                     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), solid4);
                     continue;
                 }
                 // Coverage bytes c0..c3, each repeated over its pixel's four channels.
-                __m128i ci = _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(c4, onef), k255));
+                __m128i ci = _mm_cvtps_epi32(_mm_mul_ps(_mm_min_ps(_mm_max_ps(c4, zerof), onef), k255));
                 __m128i c16 = _mm_packs_epi32(ci, ci);       // c0 c1 c2 c3 c0 c1 c2 c3
                 __m128i cLo = _mm_unpacklo_epi16(c16, c16);  // c0 c0 c1 c1 c2 c2 c3 c3
                 __m128i cA = _mm_unpacklo_epi32(cLo, cLo);   // c0 x4, c1 x4
                 __m128i cB = _mm_unpackhi_epi32(cLo, cLo);   // c2 x4, c3 x4
-                __m128i sA = div255(_mm_mullo_epi16(solid16, cA)), sB = div255(_mm_mullo_epi16(solid16, cB));
+                __m128i sA = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src4, zero), cA));
+                __m128i sB = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(src4, zero), cB));
                 __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
                 __m128i aA = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sA, 0xFF), 0xFF));
                 __m128i aB = _mm_sub_epi16(ff, _mm_shufflehi_epi16(_mm_shufflelo_epi16(sB, 0xFF), 0xFF));
@@ -260,13 +273,7 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
                 out[x] = solid;
                 continue;
             }
-            uint32_t src = solid;
-            if (graded) {
-                // Between the colours of the segment's two points.
-                size_t k = std::min(static_cast<size_t>(alg[x]), n - 2);
-                uint32_t f = static_cast<uint32_t>((alg[x] - static_cast<float>(k)) * 256.0f);
-                src = lerp2(premul[k], premul[(k + 1) % pts.size()], std::min(f, 256u));
-            }
+            uint32_t src = graded ? Graded(alg[x]) : solid;
             uint32_t cv = static_cast<uint32_t>(c * 255.0f + 0.5f);
             if (cv < 255) src = scale(src, cv);
             if (src == 0) continue;
@@ -280,7 +287,6 @@ void StrokeRaster::Draw(const PixelView& dst, IntRect clip, std::span<const Vect
                 out[x] = src + scale(d, 255 - (src >> 24));
             }
         }
-        if (graded) std::fill(alg + lo, alg + hi + 1, 0.0f);
     }
 }
 

@@ -42,13 +42,19 @@ void Collect(const GameObject* go, const Canvas* self, float alpha, bool blocks,
     for (const auto& ch : go->children()) Collect(ch.get(), self, alpha, blocks, out);
 }
 
-void LayOut(GameObject* go) {
+// One walk down the tree: each element gets its parent's rectangle (null: the parent has no
+// RectTransform) rather than working it out up the tree again.
+void LayOut(GameObject* go, const Rect* rect) {
     if (!go->activeInHierarchy()) return;
     if (auto* group = LayoutGroup::On(go); group && group->enabled()) group->SetLayout();
     for (const auto& ch : go->children()) {
         if (!ch->activeInHierarchy()) continue;
-        if (auto* rt = ch->GetComponent<RectTransform>()) rt->Sync();
-        LayOut(ch.get());
+        if (auto* rt = ch->GetComponent<RectTransform>()) {
+            Rect own = rt->SyncIn(rect);
+            LayOut(ch.get(), &own);
+        } else {
+            LayOut(ch.get(), nullptr);
+        }
     }
 }
 
@@ -154,7 +160,8 @@ void Canvas::layout() {
         rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = {0.5f, 0.5f};
         rt->sizeDelta_ = size;
     }
-    LayOut(gameObject());
+    Rect own = rt->rect();
+    LayOut(gameObject(), &own);
 }
 
 void Canvas::UpdateAll() {

@@ -76,7 +76,10 @@ Vector2 RectTransform::size() const {
     if (auto* c = GetComponent<Canvas>();
         c && c->renderMode == CanvasRenderMode::ScreenSpaceCamera && c->isRootCanvas())
         return c->canvasSize();
-    Vector2 ps = parentSize();
+    return SizeIn(parentSize());
+}
+
+Vector2 RectTransform::SizeIn(Vector2 ps) const {
     return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
             ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
@@ -98,16 +101,27 @@ Vector2 RectTransform::anchorReference() const {
     GameObject* parent = go ? go->parent() : nullptr;
     RectTransform* prt = parent ? parent->GetComponent<RectTransform>() : nullptr;
     if (!prt) return {};
-    Rect pr = prt->rect();
+    return ReferenceIn(prt->rect());
+}
+
+Vector2 RectTransform::ReferenceIn(const Rect& pr) const {
     Vector2 a{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
               anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
     return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
 }
 
 void RectTransform::Sync() {
+    if (transform()) SyncAt(anchorReference());
+}
+
+Rect RectTransform::SyncIn(const Rect* parentRect) {
+    if (transform()) SyncAt(parentRect ? ReferenceIn(*parentRect) : Vector2{});
+    Vector2 s = SizeIn(parentRect ? Vector2{parentRect->width, parentRect->height} : Vector2{});
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+void RectTransform::SyncAt(Vector2 ref) {
     Transform* t = transform();
-    if (!t) return;
-    Vector2 ref = anchorReference();
     Vector3 lp = t->localPosition();
     // Someone moved the Transform since our last write (a tween, a script): take it as the
     // new anchored position, measured from the reference point of that time.

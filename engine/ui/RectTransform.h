@@ -43,11 +43,19 @@ public:
     // Writes the position into the Transform (the layout pass calls it every frame, after taking
     // in any move made to the Transform since the last write).
     void Sync();
+    // The same, with the parent's rectangle (null: the parent has none) given by the caller: the
+    // layout pass goes down the tree once, handing each element its parent's rectangle, instead
+    // of every element asking all the way up. Returns this element's rectangle, for its children.
+    Rect SyncIn(const Rect* parentRect);
 
 private:
     friend class Canvas;
     Vector2 parentSize() const;
     Vector2 anchorReference() const;
+    // The size and the reference point for a parent of the given size or rectangle.
+    Vector2 SizeIn(Vector2 parentSize) const;
+    Vector2 ReferenceIn(const Rect& parentRect) const;
+    void SyncAt(Vector2 reference);
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -90,8 +90,9 @@ TEST(SynthTest, LibraryMakesClipsOnFirstUseAndTheSameEveryTime) {
 
     // A recipe added later replaces the built-in one of that name.
     ClipLibrary::Add(
-        "button", [] { return Synth::Buffer(441, 0.25f); }, ClipLibrary::Finish{0.5f, 1.0f, 1.0f});
+        "button", 0.01f, [] { return Synth::Buffer(441, 0.25f); }, ClipLibrary::Finish{0.5f, 1.0f, 1.0f});
     EXPECT_EQ(ClipLibrary::Find("button")->samples(), 441);
+    EXPECT_EQ(ClipLibrary::Find("button")->data().size(), 441u);
     ClipLibrary::ResetForTests();
 }
 

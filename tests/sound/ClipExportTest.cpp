@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Paths.h"
 
 namespace zr {
@@ -55,7 +56,11 @@ TEST(ClipExportTest, EveryClipIsWrittenAudibleAndClean) {
     const std::string dir = Paths::MakeTempDir("zipline-export");
     const std::vector<std::string> names = ClipLibrary::Names();
     ASSERT_GE(names.size(), 60u);
+    LogCapture log;
     ASSERT_EQ(ClipLibrary::ExportWav(dir), static_cast<int>(names.size()));
+    // Each recipe makes exactly the length its clip declares (playback without a device runs on
+    // the declared lengths, so a recipe that grew or shrank would end its clip at the wrong time).
+    EXPECT_FALSE(log.contains("declared")) << log.text();
     for (const std::string& name : names) {
         AudioClipPtr clip = AudioClip::LoadWav(dir + "/" + name + ".wav", name);
         ASSERT_TRUE(clip) << name;

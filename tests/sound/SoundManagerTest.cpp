@@ -334,11 +334,11 @@ TEST_F(SoundManagerTest, FirstManagerIsTheInstanceAndMissingClipsAreLogged) {
     EXPECT_EQ(SoundManager::Instance, nullptr);
 }
 
-TEST_F(SoundManagerTest, StartMakesEveryClipOnWorkerThreadsUnlessTold) {
-    auto allReady = [] {
-        for (const std::string& name : ClipLibrary::Names())
-            if (!ClipLibrary::Find(name)->ready()) return false;
-        return true;
+TEST_F(SoundManagerTest, StartMakesNoClipUnlessToldAndPreloadsOnTheWorkers) {
+    auto readyCount = [] {
+        int n = 0;
+        for (const std::string& name : ClipLibrary::Names()) n += ClipLibrary::Find(name)->ready() ? 1 : 0;
+        return n;
     };
     for (bool preload : {false, true}) {
         FrameLoop::ResetWorld();
@@ -347,14 +347,13 @@ TEST_F(SoundManagerTest, StartMakesEveryClipOnWorkerThreadsUnlessTold) {
         SoundManager* sm = go->AddComponent<SoundManager>();
         sm->preloadClips = preload;
         Frame();
+        // The music plays for its declared length whether or not its samples exist.
         EXPECT_TRUE(sm->sound->isPlaying());
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(preload ? 60 : 1);
-        while (!allReady() && std::chrono::steady_clock::now() < end) {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        // Without preloading only what played (a music piece) has been made.
-        EXPECT_EQ(allReady(), preload);
+        Frames(60);
+        EXPECT_NEAR(sm->sound->time(), 1.0f, 0.05f);
+        if (preload) ClipLibrary::WaitForBackground();
+        // Nobody listens (no device): without preloading not one clip has been made.
+        EXPECT_EQ(readyCount(), preload ? static_cast<int>(ClipLibrary::Names().size()) : 0);
     }
 }
 

@@ -44,11 +44,24 @@ bool FoundLess(const Found& x, const Found& y) {
     return x.trigger < y.trigger;
 }
 
-// Looks for the colliders a trigger fixture overlaps.
+// The shape's own box at its body's pose now (child 0, as the overlap test uses), grown by the
+// overlap test's tolerance: boxes apart by more than that cannot hold touching shapes.
+b2AABB TightBox(const b2Fixture* f) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    const b2Vec2 slack{10.0f * b2_epsilon, 10.0f * b2_epsilon};
+    box.lowerBound -= slack;
+    box.upperBound += slack;
+    return box;
+}
+
+// Looks for the colliders a trigger fixture overlaps. The broadphase is asked with the
+// trigger's own box (not its padded proxy), and each candidate's box is checked before the exact
+// test: the same pairs come out, for a fraction of the exact tests.
 class TriggerQuery final : public b2QueryCallback {
 public:
-    TriggerQuery(Collider2D* self, b2Fixture* fixture, std::vector<Found>& out)
-        : self_(self), fixture_(fixture), out_(out) {}
+    TriggerQuery(Collider2D* self, b2Fixture* fixture, const b2AABB& box, std::vector<Found>& out)
+        : self_(self), fixture_(fixture), box_(box), out_(out) {}
 
     bool ReportFixture(b2Fixture* other) override {
         Collider2D* c = PhysicsWorld::ColliderOf(other);
@@ -60,6 +73,7 @@ public:
         // Two triggers: the one created first asks.
         if (other->IsSensor() && c->creationIndex() < self_->creationIndex()) return true;
         if (!PhysicsWorld::Get().LayersCollide(self_->layer(), c->layer())) return true;
+        if (!b2TestOverlap(box_, TightBox(other))) return true;
         if (!b2TestOverlap(fixture_->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
                            theirs->GetTransform()))
             return true;
@@ -73,6 +87,7 @@ public:
 private:
     Collider2D* self_;
     b2Fixture* fixture_;
+    b2AABB box_;
     std::vector<Found>& out_;
 };
 
@@ -197,16 +212,18 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         if (!t->isTrigger()) continue;
         for (b2Fixture* f : t->binding_->fixtures) {
             if (!f->GetBody()->IsEnabled()) break;
-            TriggerQuery q(t, f, found);
-            world.QueryAABB(&q, f->GetAABB(0));
+            const b2AABB box = TightBox(f);
+            TriggerQuery q(t, f, box, found);
+            world.QueryAABB(&q, box);
         }
     }
 
     std::sort(found.begin(), found.end(), FoundLess);
 
-    // Merge into this step's pairs; points of one pair end up contiguous.
-    std::vector<Pair> next;
-    next.reserve(live_.size() + 16);
+    // Merge into this step's pairs; points of one pair end up contiguous. The list is the one
+    // the step before last used, so its memory is reused.
+    std::vector<Pair>& next = spare_;
+    next.clear();
     points_.clear();
     for (size_t i = 0; i < found.size();) {
         size_t j = i;
@@ -258,7 +275,7 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         for (Collider2D* side : {p.a.get(), p.b.get()})
             if (side && side->binding_->pairCount > 0) --side->binding_->pairCount;
     }
-    live_ = std::move(next);
+    live_.swap(next);
     for (const Pair& p : live_) {
         ++p.a.raw()->binding_->pairCount;
         ++p.b.raw()->binding_->pairCount;
@@ -269,7 +286,10 @@ void ContactTracker::Dispatch() {
     if (dispatching_) return;
     dispatching_ = true;
     std::vector<Ended> exits;
+    exits.swap(exitScratch_);
+    exits.clear();
     exits.swap(pendingExits_);
+    // pendingExits_ now holds the scratch list's memory for the callbacks' exits.
     exits.insert(exits.end(), stepExits_.begin(), stepExits_.end());
     stepExits_.clear();
     for (const Ended& e : exits) DeliverEnded(e);
@@ -284,6 +304,8 @@ void ContactTracker::Dispatch() {
         for (const Ended& e : exits) DeliverEnded(e);
     }
     CompactLive();
+    exits.clear();
+    exitScratch_.swap(exits);
     dispatching_ = false;
 }
 

@@ -84,7 +84,9 @@ private:
                      const Collision2D* collision);
     void BuildCollision(const Pair& p, bool sideA, Collision2D& out) const;
 
-    std::vector<Pair> live_;     // sorted by (sa, sb, trigger)
+    std::vector<Pair> live_;   // sorted by (sa, sb, trigger)
+    std::vector<Pair> spare_;  // the last step's list, its memory kept for the next
+    std::vector<Ended> exitScratch_;
     std::vector<Point> points_;  // this step's contact points, by pair
     std::vector<size_t> enters_, stays_;
     std::vector<Ended> stepExits_, pendingExits_;
