@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/AppCommand.h"
+#include "app/PlayLoop.h"
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -34,8 +35,9 @@ namespace {
 
 // Stands the game up for a script: the screen, input, the scene (the game or a named sandbox)
 // and the developer switch.
-bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error) {
-    Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight, 1.0f);
+bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error,
+                  int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
+    Screen::SetSize(width, height, 1.0f);
     RenderSystem::Install();
     // The screen a person would see, drawn only when a picture is asked for.
     RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
@@ -57,12 +59,28 @@ int RunScript(const Options& opt) {
     std::string path = opt.get("--script", "");
     nlohmann::json script;
     std::string error;
+    // The pictures' size (--size WxH) and the real-time limit (--script-limit SECONDS).
+    int width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
+    if (auto size = opt.get("--size"); size && !PlayLoop::ParseSize(size->c_str(), width, height)) {
+        std::printf("FAILED: --size wants WIDTHxHEIGHT, got %s\n", size->c_str());
+        return 2;
+    }
+    double limit = 120;
+    if (auto l = opt.get("--script-limit"); l) {
+        char* end = nullptr;
+        limit = std::strtod(l->c_str(), &end);
+        if (!end || *end || !(limit > 0) || limit > 86400) {
+            std::printf("FAILED: --script-limit wants seconds above 0, got %s\n", l->c_str());
+            return 2;
+        }
+    }
     if (!ScriptRunner::Load(path, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !StartGameFor(script, opt.has("--dev"), error)) {
+        !StartGameFor(script, opt.has("--dev"), error, width, height)) {
         std::printf("FAILED: %s\n", error.c_str());
         return 2;
     }
     ScriptRunner runner(path);
+    runner.realLimit = limit;
     runner.shotsDir = opt.get("--shots", ".");
     bool ok = runner.Run(script);
     std::printf("%s: %d expectations, %d failed\n", ok ? "passed" : "failed", runner.expectations(),
@@ -156,7 +174,10 @@ int ReplaySolutions(const Options& opt) {
     return failed == 0 && passed > 0 ? 0 : 1;
 }
 
-const bool registered = AppCommands::Add({"--script", "play a script (see SCRIPTS.md) and exit", RunScript});
+const bool registered = AppCommands::Add(
+    {"--script",
+     "FILE: play a script (see SCRIPTS.md) and exit; --shots DIR, --size WxH, --script-limit S (120)",
+     RunScript});
 const bool registeredReplay = AppCommands::Add(
     {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 

@@ -31,6 +31,10 @@ void MenuController::SetUp(bool) {
         progress->SetChapterState(next);
     Show();
     ShowList();
+}
+
+void MenuController::Show() {
+    gameObject()->SetActive(true);
     ScreenStack::Open(this, screen::menuchap, Controller::HomeAction());
 }
 
@@ -63,8 +67,8 @@ void ChapterButton::Select() {
     LevelButtonManager* list = LevelButtonManager::instance;
     if (!list && Controller::Instance) list = Controller::Instance->menuLevelController.get();
     if (!open || !list) return;
-    if (MenuController::instance && MenuController::instance->listChapter)
-        MenuController::instance->listChapter->SetActive(false);
+    // The level list takes the chapter screen's place (its title included); back brings it again.
+    if (MenuController::instance) MenuController::instance->Hide();
     list->SetUp(chapter);
 }
 

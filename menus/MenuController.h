@@ -21,7 +21,8 @@ public:
     void visit(FieldVisitor& v) override;
     void Clean() override {}
     void SetUp(bool toMenu);
-    void Show() { gameObject()->SetActive(true); }
+    // Shows the chapter screen (on the screen stack, back goes home).
+    void Show();
     void Hide() { gameObject()->SetActive(false); }
     void ShowList();
 };

@@ -35,16 +35,36 @@ constexpr double kFrame = 1.0 / 60.0;
 class WaitStep : public ScriptStep {
 public:
     WaitStep(double seconds, bool real) : seconds_(seconds), real_(real) {}
-    Status Tick(ScriptRunner&) override {
+    Status Tick(ScriptRunner& r) override {
         double now = real_ ? Time::realtimeSinceStartup() : Time::time();
         if (start_ < 0) start_ = now;
-        return now - start_ >= seconds_ - 1e-9 ? Status::Done : Status::Running;
+        if (now - start_ >= seconds_ - 1e-9) return Status::Done;
+        if (!real_) {
+            // Game time that stands still (a pause panel) would keep this wait forever.
+            auto wall = std::chrono::steady_clock::now();
+            if (now != last_) {
+                last_ = now;
+                stillSince_ = wall;
+            } else if (std::chrono::duration<double>(wall - stillSince_).count() >= r.stillLimit) {
+                r.Fail("FAILED: wait: game time stood still for " + Seconds(r.stillLimit) +
+                       " of real time (time scale " + Seconds(Time::timeScale()) + ": is the game paused?)");
+                return Status::Failed;
+            }
+        }
+        return Status::Running;
     }
 
 private:
+    static std::string Seconds(double s) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", s);
+        return buf;
+    }
     double seconds_;
     bool real_;
     double start_ = -1;
+    double last_ = -1;
+    std::chrono::steady_clock::time_point stillSince_ = std::chrono::steady_clock::now();
 };
 
 class UntilStep : public ScriptStep {
@@ -340,8 +360,19 @@ bool ScriptRunner::Expect(const Json& expected) {
     return false;
 }
 
+bool ScriptRunner::WithinLimit(size_t action, const std::string& name) {
+    double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    if (spent <= realLimit) return true;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", realLimit);
+    Fail("FAILED: the script ran past its real-time limit of " + std::string(buf) + " s, at action " +
+         std::to_string(action + 1) + " (" + name + ")");
+    return false;
+}
+
 bool ScriptRunner::Run(const Json& script) {
     RegisterCore();
+    started_ = std::chrono::steady_clock::now();
     const Json& actions = script["actions"];
     for (size_t i = 0; i < actions.size(); ++i) {
         const Json& a = actions[i];
@@ -369,6 +400,7 @@ bool ScriptRunner::Run(const Json& script) {
                 auto st = step->Tick(*this);
                 if (st == ScriptStep::Status::Done) break;
                 if (st == ScriptStep::Status::Failed) return false;
+                if (!WithinLimit(i, name)) return false;
                 Step();
             }
             continue;
@@ -383,6 +415,7 @@ bool ScriptRunner::Run(const Json& script) {
             auto st = step->Tick(*this);
             if (st == ScriptStep::Status::Done) break;
             if (st == ScriptStep::Status::Failed) return false;
+            if (!WithinLimit(i, name)) return false;
             Step();
         }
     }

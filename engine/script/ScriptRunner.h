@@ -4,6 +4,7 @@
 // Subsystems register the actions, conditions and expectation keys they can serve, so the format
 // grows without this file knowing every part of the game.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -79,12 +80,19 @@ public:
     std::string shotsDir;
     // Frames run so far by this runner.
     long long frames = 0;
+    // Real seconds the whole script may take, and real seconds a game-time wait may stand still
+    // (the game time scale at 0, a pause panel) before it fails: no script can hang.
+    double realLimit = 120;
+    double stillLimit = 10;
     // When set, the CPU time of every frame is kept in frameMs (milliseconds).
     bool timeFrames = false;
     std::vector<double> frameMs;
 
 private:
     void Step();
+    // False (with the reason) once the script has run past its real-time limit.
+    bool WithinLimit(size_t action, const std::string& name);
+    std::chrono::steady_clock::time_point started_;
     std::string name_;
     std::vector<std::string> lines_;
     int failures_ = 0;

@@ -7,7 +7,9 @@
 #include "core/GameplayController.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
+#include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
+#include "services/PrefInfo.h"
 #include "support/QuietScript.h"
 
 using namespace zr;
@@ -66,6 +68,57 @@ TEST_F(PlayerInputTest, APressOnTheConnectedHeadStillDragsIt) {
     EXPECT_FALSE(RopeController::instance->isMoving);
     EXPECT_TRUE(game->isClicked) << "the press area holds";
     ASSERT_TRUE(Play(R"({"release": true})")) << Output();
+}
+
+TEST_F(PlayerInputTest, EveryMenuPathWorksByTapAndEachScreenShowsItsOwnTopBar) {
+    std::ofstream(levels + "/NormalRemote1/Level 2.json") << kLevel;
+    Boot();
+    GameObject* top = app->topUI.get();
+    ASSERT_TRUE(top);
+    auto variant = [&] {
+        if (!top->activeInHierarchy()) return std::string("hidden");
+        if (top->child(0)->activeSelf()) return std::string("level");
+        return std::string("home");
+    };
+    auto coinsShown = [&] {
+        for (Text* t : top->GetComponentsInChildren<Text>(true))
+            if (t->gameObject()->name() == "CoinText" && t->gameObject()->activeInHierarchy()) return t->text;
+        return std::string("?");
+    };
+    struct Step {
+        const char* name;
+        const char* actions;
+        const char* screenAfter;
+        const char* topBar;
+    };
+    const Step steps[] = {
+        {"home", R"({"wait": 0.5})", "home", "home"},
+        {"chapters (the first tap works)", R"({"tap": "ChaptersButton"}, {"wait": 0.3})", "menuchap",
+         "level"},
+        {"chapter 1", R"({"tap": "Chapter1"}, {"wait": 0.3})", "menulevel", "level"},
+        {"level 1", R"({"tap": "Level1"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5})", "game",
+         "hidden"},
+        {"win", R"({"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
+            {"hold": {"until": "hero_arrived", "timeout": 15}}, {"until": "screen:win", "timeout": 10}, {"wait": 3})",
+         "win", "level"},
+        {"next", R"({"tap": "NextLevelButton"}, {"until": "screen:game", "timeout": 3}, {"wait": 0.5})",
+         "game", "hidden"},
+        {"replay", R"({"tap": "ReplayButton"}, {"wait": 1})", "game", "hidden"},
+        {"home",
+         R"({"tap": "PauseButton"}, {"until": "shown:PausePanel", "timeout": 2}, {"tap": "PauseHomeButton"},
+            {"wait": 1})",
+         "home", "home"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(Play(step.actions)) << Output();
+        EXPECT_EQ(std::string(ScreenName(ScreenStack::Top())), step.screenAfter);
+        EXPECT_EQ(variant(), step.topBar);
+        if (variant() != "hidden") {
+            EXPECT_EQ(coinsShown(), std::to_string(PrefInfo::GetCoin())) << "the coin total now";
+        }
+    }
+    EXPECT_EQ(PrefInfo::GetCoin(), 15);
 }
 
 }  // namespace

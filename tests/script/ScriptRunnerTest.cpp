@@ -70,4 +70,18 @@ TEST_F(ScriptRunnerTest, UntilTimesOutOnTheVirtualClockEvenWhenPaused) {
     EXPECT_NEAR(calls, 31, 1);
 }
 
+TEST_F(ScriptRunnerTest, NoScriptCanHang) {
+    // A game-time wait while the game stands still fails after the still limit of real time.
+    Time::setTimeScale(0);
+    runner.stillLimit = 0.2;
+    EXPECT_FALSE(Run(R"({"actions": [{"wait": 1.0}]})"));
+    EXPECT_THAT(Output(), HasSubstr("game time stood still for 0.2"));
+    Time::setTimeScale(1);
+    // A script past its real-time limit fails at the action it was on.
+    runner = ScriptRunner();
+    runner.realLimit = 0.2;
+    EXPECT_FALSE(Run(R"({"actions": [{"wait": 0.1}, {"wait": 36000}]})"));
+    EXPECT_THAT(Output(), HasSubstr("ran past its real-time limit of 0.2 s, at action 2 (wait)"));
+}
+
 }  // namespace
