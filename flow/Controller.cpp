@@ -29,6 +29,7 @@
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
+#include "services/RemoteConfig.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -106,6 +107,9 @@ void Controller::Start() {
     progress->chapterTotal = chapterTotal;
     progress->InitChapterState(ChapterProgression::PremiumStart());
     ChapterProgression::SetUpPremiumChapter();
+    // The remote values come in the background (home never waits for them); what arrives is
+    // copied into the store, a failure keeps what is stored.
+    RemoteConfig::Fetch();
     StartCoroutine(GoHome());
     LevelProgress::GrantFirstRunBoosters();
     started_ = true;

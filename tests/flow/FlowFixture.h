@@ -20,6 +20,7 @@
 #include "services/DevSwitch.h"
 #include "services/LevelData.h"
 #include "services/MasterControl.h"
+#include "services/RemoteConfig.h"
 #include "services/ScreenStack.h"
 #include "support/SceneFixture.h"
 
@@ -35,6 +36,7 @@ protected:
         PlayerPrefs::DeleteAll();
         Analytics::Reset();
         MasterControl::Reset();
+        RemoteConfig::Reset();
         WallClock::Set(*DateTime::Parse("2026-12-22T12:00:00"));
         levels = Paths::MakeTempDir("zipline-flow-levels");
         LevelGenerator::SetLevelsDir(levels);

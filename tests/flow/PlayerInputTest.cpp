@@ -7,9 +7,12 @@
 #include "core/GameplayController.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
+#include "engine/base/Log.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
 #include "services/PrefInfo.h"
+#include "services/RemoteConfig.h"
 #include "support/QuietScript.h"
 
 using namespace zr;
@@ -119,6 +122,47 @@ TEST_F(PlayerInputTest, EveryMenuPathWorksByTapAndEachScreenShowsItsOwnTopBar) {
         }
     }
     EXPECT_EQ(PrefInfo::GetCoin(), 15);
+}
+
+}  // namespace
+
+namespace {
+
+class RemoteValuesTest : public PlayerInputTest {};
+
+TEST_F(RemoteValuesTest, TheStartUpFetchesTheRemoteValuesAndAFailureKeepsTheStoredOnes) {
+    std::string file = levels + "/remote.json";
+    std::ofstream(file) << R"({"level_show_rate": "1,2"})";
+    PlayerPrefs::SetString("level_show_rate", "10,25");
+    RemoteConfig::SetSource(file);
+    Boot();
+    EXPECT_EQ(PlayerPrefs::GetString("level_show_rate", ""), "1,2") << "copied at start-up, in play";
+    // The rating prompt now comes after level 1, as the remote list says.
+    ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
+        {"hold": {"until": "hero_arrived", "timeout": 15}}, {"until": "screen:win", "timeout": 10}, {"wait": 3},
+        {"tap": "NextLevelButton"}, {"until": "shown:RatePanel", "timeout": 2})"))
+        << Output();
+
+    // A source that cannot be read keeps the stored values and the game comes up as usual.
+    FrameLoop::ResetWorld();
+    RemoteConfig::SetSource(levels + "/missing.json");
+    Boot();
+    EXPECT_EQ(PlayerPrefs::GetString("level_show_rate", ""), "1,2");
+    EXPECT_EQ(RemoteConfig::LastStatus(), RemoteConfig::Status::Failed);
+    RemoteConfig::Reset();
+}
+
+TEST_F(RemoteValuesTest, WithOptimizeV7OffALevelStillPlaysLoadedOnDemand) {
+    PlayerPrefs::SetInt("OptimizeV7", 0);
+    Boot();
+    LogCapture log;
+    ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
+        {"hold": {"until": "hero_arrived", "timeout": 15}}, {"until": "level_done", "timeout": 10},
+        {"expect": {"result": "won"}})"))
+        << Output();
+    EXPECT_TRUE(log.contains("no preloaded map for NormalRemote1/Level 1; loading it on demand"));
 }
 
 }  // namespace
