@@ -1,6 +1,7 @@
 #include "core/LevelMap.h"
 
 #include "core/GameplayController.h"
+#include "core/Human.h"
 #include "core/HumanController.h"
 #include "core/LevelEvents.h"
 #include "core/RopeController.h"
@@ -180,6 +181,14 @@ void LevelMap::HideLevel() {
     content = nullptr;
     if (GameplayController::instance) GameplayController::instance->Hide();
     gameObject()->SetActive(false);
+}
+
+int LevelMap::StandingWaiting() const {
+    if (!content) return 0;
+    int n = 0;
+    for (Human* h : content->GetComponentsInChildren<Human>(false))
+        if (!h->isStartHuman && !h->isDead && !h->isWaitingForOther) ++n;
+    return n;
 }
 
 int LevelMap::StarRule(int saved, int require, int max) {

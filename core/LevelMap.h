@@ -70,6 +70,9 @@ public:
 
     void HideLevel();
     int GetLeftToSave() const { return totalManInHouse - totalSavedMan - totalDeadMan; }
+    // People standing in the level who have not been picked up yet: while any waits, the level
+    // can still be lost (nobody left to pick them up), whatever the count saved.
+    int StandingWaiting() const;
     // The hero reached the end of the rope: starts the final check.
     void SpiderReach();
     // Reports totalEarnedStar now.

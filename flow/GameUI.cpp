@@ -283,11 +283,15 @@ void GameUI::UpdateTarget(int current, int total) {
     FindBoard();
     LevelMap* map = Map();
     int required = map ? map->totalManRequire : total;
+    // Success shows only once it is certain: people still standing in the level must be picked
+    // up too, so they count towards what is needed.
+    int standing = map ? map->StandingWaiting() : 0;
+    int needed = std::max(total, current + standing);
     if (boardSr) {
-        const SpritePtr& picture = current >= required ? enoughBoard : normalBoard;
+        const SpritePtr& picture = current >= required && standing == 0 ? enoughBoard : normalBoard;
         if (picture) boardSr->sprite = picture;
     }
-    std::string text = std::to_string(current) + "/" + std::to_string(total);
+    std::string text = std::to_string(current) + "/" + std::to_string(needed);
     SetText(targetText, text);
     if (targetText2) targetText2->text = text;
     if (targetAni && targetAni->HasState("board_text_ani")) targetAni->Play("board_text_ani");

@@ -8,9 +8,11 @@
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
 #include "engine/base/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
+#include "flow/GameUI.h"
 #include "services/PrefInfo.h"
 #include "services/RemoteConfig.h"
 #include "support/QuietScript.h"
@@ -163,6 +165,35 @@ TEST_F(RemoteValuesTest, WithOptimizeV7OffALevelStillPlaysLoadedOnDemand) {
         {"expect": {"result": "won"}})"))
         << Output();
     EXPECT_TRUE(log.contains("no preloaded map for NormalRemote1/Level 1; loading it on demand"));
+}
+
+}  // namespace
+
+namespace {
+
+class TargetBoardTest : public PlayerInputTest {};
+
+// Two in the house, both needed, and a man standing far from the rope: the board never shows
+// success while he waits, and says one more is needed.
+TEST_F(TargetBoardTest, TheBoardShowsSuccessOnlyOnceNobodyCanStillLoseTheLevel) {
+    std::ofstream(levels + "/NormalRemote1/Level 1.json") << R"({
+      "name": "Level", "components": [{"type": "LevelMap", "totalManInHouse": 2, "totalManRequire": 2,
+                                       "totalManMax": 3}],
+      "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
+          {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]},
+          {"name": "Humen", "children": [{"prefab": "Person", "name": "FarMan", "position": [-2.5, -3.5]}]}]}]}]})";
+    Boot();
+    ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3}, {"hold": 0.6},
+        {"until": "people_idle", "timeout": 15})"))
+        << Output();
+    GameUI* hud = GameUI::instance;
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->targetCurrent, 2);
+    EXPECT_EQ(hud->targetText->text, "2/3") << "the standing man is still needed";
+    EXPECT_NE(hud->boardSr->sprite, hud->enoughBoard) << "no success while the level can still be lost";
+    ASSERT_TRUE(Play(R"({"until": "level_done", "timeout": 10}, {"expect": {"result": "lost"}})"))
+        << Output();
 }
 
 }  // namespace
