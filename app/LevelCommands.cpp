@@ -48,6 +48,9 @@ int CheckLevels(const Options&) {
         for (const LevelCheck& c : bad)
             for (const std::string& e : c.errors)
                 std::printf("  FAILED %s: %s\n", LevelAssetName(mode, c.level).c_str(), e.c_str());
+        for (const LevelCheck& c : LevelChecker::CheckFamily(mode))
+            for (const std::string& w : c.warnings)
+                std::printf("  warning %s: %s\n", LevelAssetName(mode, c.level).c_str(), w.c_str());
         failing += static_cast<int>(bad.size());
     }
     Log::SetQuiet(false);

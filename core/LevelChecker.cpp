@@ -1,12 +1,17 @@
 #include "core/LevelChecker.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -17,6 +22,69 @@ namespace {
 struct NullListener : IOnLevelFinished {
     void OnFinished(LevelMap*, int, bool) override {}
 };
+}  // namespace
+
+namespace {
+
+// The world rectangle a sprite covers.
+std::optional<Rect> WorldRect(const SpriteRenderer& sr) {
+    if (!sr.sprite) return std::nullopt;
+    Rect local = sr.localBounds();
+    const Transform* t = sr.transform();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (Vector2 c : {local.min(), local.max(), Vector2{local.x, local.y + local.height},
+                      Vector2{local.x + local.width, local.y}}) {
+        Vector3 w = t->TransformPoint(Vector3(c));
+        minX = std::min(minX, w.x);
+        minY = std::min(minY, w.y);
+        maxX = std::max(maxX, w.x);
+        maxY = std::max(maxY, w.y);
+    }
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// Objects a player would find under the HUD. Ground (ledges, walls) counts by its top face, where
+// people stand: the earth under it may run behind the buttons.
+void CheckClearZones(const LevelMap& map, std::vector<std::string>& warnings) {
+    if (!map.content) return;
+    std::vector<Rect> board;
+    if (GameplayController* stage = GameplayController::instance; stage && stage->boardTransform)
+        for (SpriteRenderer* sr : stage->boardTransform->GetComponentsInChildren<SpriteRenderer>(false))
+            if (auto r = WorldRect(*sr)) board.push_back(*r);
+    for (SpriteRenderer* sr : map.content->GetComponentsInChildren<SpriteRenderer>(false)) {
+        auto r = WorldRect(*sr);
+        if (!r) continue;
+        const GameObject* go = sr->gameObject();
+        bool ground = go->CompareTag("Ground");
+        // An oil drip's pipe comes down from the top of the view by design.
+        bool fromTop = go->parent() && go->parent()->CompareTag("Fall");
+        std::string what = "\"" + go->path() + "\"";
+        if (r->max().y > LevelChecker::kHudTop && !fromTop)
+            warnings.push_back(what + " reaches y " + Num(r->max().y) + ", under the top bar (above " +
+                               Num(LevelChecker::kHudTop) + ")");
+        float low = ground ? r->max().y : r->min().y;
+        if (low < LevelChecker::kHudBottom)
+            warnings.push_back(what + (ground ? " has its top face at y " : " reaches down to y ") +
+                               Num(low) + ", under the bottom buttons (below " +
+                               Num(LevelChecker::kHudBottom) + ")");
+        for (const Rect& b : board)
+            if (!ground && Overlap(*r, b)) {
+                warnings.push_back(what + " stands behind the target board");
+                break;
+            }
+    }
+}
+
 }  // namespace
 
 LevelCheck LevelChecker::Check(GameMode mode, int level) {
@@ -90,6 +158,7 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
         fail("totalManMax " + std::to_string(map->totalManMax) + " is below totalManRequire " +
              std::to_string(map->totalManRequire));
     if (map->totalManRequire < 1) fail("totalManRequire must be at least 1");
+    CheckClearZones(*map, out.warnings);
     // Let the settling pause run out so the next level starts clean.
     FrameLoop::RunFrames(15);
     return out;

@@ -14,10 +14,17 @@ struct LevelCheck {
     int level = 0;
     bool present = false;
     std::vector<std::string> errors;  // empty: the level passed
+    // What does not stop a level but a player would meet: objects under the HUD.
+    std::vector<std::string> warnings;
 };
 
 class LevelChecker {
 public:
+    // The HUD's clear zones at the design framing (540x960, orthographic size 9.6), world units:
+    // the top bar with the level's title above kHudTop, the bottom buttons with their labels
+    // below kHudBottom, and the target board, which stands above the rescue vehicle.
+    static constexpr float kHudTop = 6.0f;
+    static constexpr float kHudBottom = -5.4f;
     // Loads and sets up one level on the current stage (the game scene must be loaded).
     static LevelCheck Check(GameMode mode, int level);
     // Every level number of a family.
