@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -229,14 +230,13 @@ bool ScriptRunner::HasAction(const std::string& name) {
 }
 
 bool ScriptRunner::Load(const std::string& path, Json& out, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path + ": cannot read the file";
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        error = path + ": cannot read the file (" + why + ")";
         return false;
     }
-    out = Json::parse(text, nullptr, false, true);
-    if (out.is_discarded()) {
-        error = path + ": not valid JSON";
+    if (!JsonText::Parse(text, out, &why, true)) {
+        error = path + ": " + why;
         return false;
     }
     if (!out.is_object() || !out.contains("actions") || !out["actions"].is_array()) {

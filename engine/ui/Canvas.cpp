@@ -57,8 +57,9 @@ void LayOut(GameObject* go) {
 namespace {
 // Every canvas that exists; layout walks the live ones each frame.
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
+    // Never destroyed: components of static prefab libraries leave it during the exit.
+    static auto* all = new std::vector<Canvas*>();
+    return *all;
 }
 }  // namespace
 
