@@ -72,12 +72,22 @@ struct Replay {
     std::vector<double> frameMs;
 };
 
+std::string replayDir;
+void RemoveReplayDir() {
+    std::error_code ec;
+    if (!replayDir.empty()) std::filesystem::remove_all(replayDir, ec);
+    replayDir.clear();
+}
+
 // One solution from a fresh store and a fresh world.
 Replay ReplayOne(GameMode mode, int level, const std::string& file) {
     Replay out;
     std::string name = std::string(GameModeName(mode)) + " " + std::to_string(level);
     PlayerPrefs::Close();
-    Paths::SetDataDir(Paths::MakeTempDir("zipline-replay"));
+    // Each replay's store lives in a folder of its own, removed when the next one starts.
+    RemoveReplayDir();
+    replayDir = Paths::MakeTempDir("zipline-replay");
+    Paths::SetDataDir(replayDir);
     FrameLoop::ResetWorld();
     SceneManager::Reset();
     Input::Reset();
@@ -116,6 +126,7 @@ int ReplaySolutions(const Options& opt) {
     SoundManager::preloadByDefault = false;
     std::string family = opt.get("--family", "");
     int only = static_cast<int>(opt.getInt("--level", 0));
+    const std::string home = Paths::DataDir();
     int passed = 0, failed = 0;
     double simulated = 0;
     std::vector<double> frames;
@@ -147,12 +158,16 @@ int ReplaySolutions(const Options& opt) {
             "speed: %.0f simulated s in %.2f wall s (%.0fx); frame CPU median %.3f ms, worst %.3f ms\n",
             simulated, wall, wall > 0 ? simulated / wall : 0.0, frames[frames.size() / 2], frames.back());
     }
+    PlayerPrefs::Close();
+    RemoveReplayDir();
+    Paths::SetDataDir(home);
     std::printf("%d passed, %d failed\n", passed, failed);
     Log::SetQuiet(false);
     return failed == 0 && passed > 0 ? 0 : 1;
 }
 
-const bool registered = AppCommands::Add({"--script", "play a script (see SCRIPTS.md) and exit", RunScript});
+const bool registered =
+    AppCommands::Add({"--script", "play a script (see SCRIPTS.md) and exit", RunScript, true});
 const bool registeredReplay = AppCommands::Add(
     {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 
