@@ -13,6 +13,7 @@
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
@@ -137,9 +138,9 @@ int ReplaySolutions(const Options& opt) {
         for (int level = 1; level <= Controller::GetTotalLevel(mode); ++level) {
             if (only > 0 && level != only) continue;
             std::string asset = LevelGenerator::AssetPath(LevelAssetName(mode, level));
-            if (!std::filesystem::exists(asset)) continue;
+            if (!Files::IsFile(asset)) continue;
             std::string file = asset.substr(0, asset.size() - 5) + ".solution.json";
-            if (!std::filesystem::exists(file)) {
+            if (!Files::IsFile(file)) {
                 std::printf("%s %d: FAILED (no solution beside the level)\n", GameModeName(mode), level);
                 ++failed;
                 continue;
