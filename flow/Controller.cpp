@@ -7,6 +7,7 @@
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Display.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -212,7 +213,7 @@ void Controller::LoadChapter() {
     int s = PremiumStart();
     DateTime now = WallClock::Now();
     for (size_t i = 0; i < minutes.size(); ++i) {
-        int chapter = s + static_cast<int>(i);
+        int chapter = SaturatingAdd(s, static_cast<int>(i));
         std::string key = "AutoUnlockPremiumChapter" + std::to_string(chapter);
         if (!PlayerPrefs::HasKey(key)) continue;
         std::optional<DateTime> stamp = PrefInfo::ParseMoment(PlayerPrefs::GetString(key, ""));
@@ -287,7 +288,7 @@ Coroutine Controller::GoHome() {
         for (int l = 1; l <= GetTotalLevel(GameMode::Normal); ++l)
             stars += progress->GetStar(l, GameMode::Normal);
         if (stars > 0) {
-            PrefInfo::SetCoin(PrefInfo::GetCoin() + 5 * stars);
+            PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), 5 * stars));
             RefreshCoins();
         }
         PlayerPrefs::SetInt("CheckStarCoin", 1);
@@ -304,7 +305,7 @@ void Controller::PrepareHome(bool) {
     }
     current = screen::home;
     if (BackGroundManager::instance)
-        BackGroundManager::instance->SetGameBG(std::max(0, c - 1) / 12, false, true);
+        BackGroundManager::instance->SetGameBG(std::max(0, SaturatingAdd(c, -1)) / 12, false, true);
     if (gameUI) gameUI->previousData = LevelData::Make(0, GameMode::Normal);
     if (coinText) coinText->text = std::to_string(PrefInfo::GetCoin());
     if (MasterControl::Instance) MasterControl::Instance->ShowBanner();
@@ -474,7 +475,7 @@ void Controller::PrepareGame(const LevelDataRef& levelData) {
         gameController->Clean();
         gameController->SetUp(levelData);
     }
-    PrefInfo::SetTotalPlayTime(PrefInfo::GetTotalPlayTime() + 1);
+    PrefInfo::SetTotalPlayTime(SaturatingAdd(PrefInfo::GetTotalPlayTime(), 1));
 }
 
 void Controller::Retry() {

@@ -6,6 +6,7 @@
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Saturate.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -165,7 +166,7 @@ void WinGamePanel::SetUp() {
         StartCoroutine(MultiplierOffer());
         Show(coinUI, true);
         if (coinText) coinText->text = "+" + std::to_string(earnedCoin);
-        PrefInfo::SetCoin(PrefInfo::GetCoin() + earnedCoin);
+        PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), earnedCoin));
     }
     StoreStars();
 
@@ -255,7 +256,7 @@ void WinGamePanel::GrantMultiplier() {
     Pressable(x2CoinButton, false);
     Analytics::LogEvent(extraCoin == 4 ? "endgame_reward_x5_done" : "endgame_reward_x2_done");
     const int c = earnedCoin * extraCoin;
-    PrefInfo::SetCoin(PrefInfo::GetCoin() + c);
+    PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), c));
     int flying = c;
     if (c > kMaxFlyingCoins) {
         GameController* game = GameController::instance;
@@ -295,7 +296,7 @@ void WinGamePanel::RewardIfOnline(bool waitingUI, void (WinGamePanel::*grant)())
 
 void WinGamePanel::GrantFreeCoins() {
     Analytics::LogEvent("Ads_Rewarded_FreeCoin_EndGame");
-    PrefInfo::SetCoin(PrefInfo::GetCoin() + kFreeCoins);
+    PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), kFreeCoins));
     if (coinTextTop) coinTextTop->text = std::to_string(PrefInfo::GetCoin());
     Show(freeCoinBtn, false);
     Pressable(freeCoinBtn, false);
