@@ -41,6 +41,7 @@
 #include "services/MasterControl.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
+#include "services/PrefList.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -53,23 +54,6 @@ constexpr const char* kDefaultPremiumMinutes =
 
 int PremiumStart() {
     return PlayerPrefs::GetInt("chapter_premium_start2", 11);
-}
-
-// Comma-separated numbers; a piece that is not a number is skipped (logged).
-template <class T>
-std::vector<T> SplitNumbers(const std::string& text, const char* what) {
-    std::vector<T> out;
-    std::stringstream ss(text);
-    std::string piece;
-    while (std::getline(ss, piece, ',')) {
-        std::stringstream one(piece);
-        T v{};
-        if (one >> v)
-            out.push_back(v);
-        else if (!piece.empty())
-            Log::Warning("GAME: ", what, ": \"", piece, "\" is not a number; skipped");
-    }
-    return out;
 }
 
 void SetActive(const Ref<GameObject>& go, bool on) {
