@@ -10,6 +10,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Prefab.h"
 #include "support/SceneFixture.h"
 
@@ -112,6 +113,26 @@ TEST_F(BadLevelInputTest, NamesPastTheFileSystemsLimitAreSimplyNotFound) {
     EXPECT_FALSE(Sprites::Find(longName));
     EXPECT_FALSE(Materials::Find(longName));
     EXPECT_FALSE(Prefabs::Get("../scenes/Game"));
+}
+
+}  // namespace
+}  // namespace zr::test
+
+namespace zr::test {
+namespace {
+
+// Values the loader lets through (they are plain numbers) but the physics engine refuses with an
+// abort: a body that authors them still plays.
+TEST_F(BadLevelInputTest, ABodyWithNegativeDragStillSteps) {
+    auto tmpl = PrefabLoader::FromText(R"({"name": "Ball", "position": [0, 2], "components": [
+        {"type": "Rigidbody2D", "drag": -1e6, "angularDrag": -3},
+        {"type": "CircleCollider2D", "radius": 0.5}]})",
+                                       "ball.json");
+    ASSERT_TRUE(tmpl);
+    GameObject* ball = Instantiate(tmpl.get(), nullptr);
+    ASSERT_TRUE(ball);
+    Frames(30);
+    EXPECT_LT(ball->transform()->position().y, 2.0f);
 }
 
 }  // namespace
