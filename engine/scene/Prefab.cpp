@@ -21,9 +21,12 @@ struct Library {
     std::set<std::string> loading;  // guards against prefabs that contain themselves
     std::set<std::string> failed;   // reported once
 };
+// Never destroyed: templates are game objects whose components unregister from registries
+// (object handles, canvases, layout groups) that the exit may already have taken down. Tests and
+// scene changes empty it with Prefabs::Clear.
 Library& Lib() {
-    static Library l;
-    return l;
+    static auto* l = new Library();
+    return *l;
 }
 
 const char* const kNodeKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",

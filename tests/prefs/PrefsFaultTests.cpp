@@ -120,18 +120,26 @@ TEST_F(PrefsFaultTest, TooFewDescriptorsKeepTheFileForALaterTry) {
     // No descriptor left: the store cannot even read its file. Twice: once the limit is lifted
     // before the run's first change (the file is picked up then), once after it (the file is kept
     // as it was, and the run's change stays in memory).
+    // (Nothing but the store runs while the limit holds: the sanitizers' own checks need
+    // descriptors too.)
+    const std::string folder = dir();
     for (bool changeWhileLimited : {false, true}) {
         SCOPED_TRACE(changeWhileLimited ? "a change while limited" : "lifted before a change");
         LogCapture log;
+        bool opened = true, limited = false;
+        int coin = 0;
         {
             int lowest = dup(0);
             close(lowest);
             Limit files(RLIMIT_NOFILE, static_cast<rlim_t>(lowest));
-            ASSERT_TRUE(files.ok());
-            EXPECT_FALSE(PlayerPrefs::Open(dir()));
-            EXPECT_EQ(PlayerPrefs::GetInt("Coin", -1), -1);
+            limited = files.ok();
+            opened = PlayerPrefs::Open(folder);
+            coin = PlayerPrefs::GetInt("Coin", -1);
             if (changeWhileLimited) PlayerPrefs::SetInt("Chapter2", 1);
         }
+        ASSERT_TRUE(limited);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(coin, -1);
         EXPECT_TRUE(log.contains("PREFS: cannot read")) << log.text();
         if (!changeWhileLimited) {
             PlayerPrefs::SetInt("Coin", 41);
