@@ -120,9 +120,10 @@ TEST_F(PrefsFaultTest, TooFewDescriptorsKeepTheFileForALaterTry) {
     // No descriptor left: the store cannot even read its file. Twice: once the limit is lifted
     // before the run's first change (the file is picked up then), once after it (the file is kept
     // as it was, and the run's change stays in memory).
-    // (Nothing but the store runs while the limit holds: the sanitizers' own checks need
-    // descriptors too.)
+    // (Nothing but the store runs while the limit holds: the sanitizers' first check of a type
+    // needs descriptors too, so the log's types are met once beforehand.)
     const std::string folder = dir();
+    Log::Error("PREFS: (test) the store will run out of descriptors in ", folder);
     for (bool changeWhileLimited : {false, true}) {
         SCOPED_TRACE(changeWhileLimited ? "a change while limited" : "lifted before a change");
         LogCapture log;
