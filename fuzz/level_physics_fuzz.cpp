@@ -8,6 +8,7 @@
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
 #include "fuzz/FuzzSupport.h"
+#include "services/SoundManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zr;
@@ -15,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::MemoryPrefs();
     static const std::string levels = fuzz::Scratch() + "/levels";
     static Controller* app = [] {
+        // Clips are synthesised when first played, not all at load: the synthesiser is not the
+        // reader under test, and its start-up would pass for a hang.
+        SoundManager::preloadByDefault = false;
         LevelGenerator::SetLevelsDir(levels);
         if (!GameScenes::LoadGame() || !Controller::Instance) std::abort();
         for (int i = 0; i < 120 && !Controller::Instance->startedUp; ++i) FrameLoop::RunFrame(1.0 / 60.0);
