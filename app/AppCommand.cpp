@@ -1,24 +1,90 @@
 #include "app/AppCommand.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 
 namespace zr {
+
+namespace {
+
+// Every option of the game besides the commands' own flags: whether it takes a value, and for a
+// number, the range it must lie in.
+struct OptionSpec {
+    const char* name;
+    bool takesValue;
+    bool number = false;
+    long long min = 0, max = 0;
+};
+constexpr long long kMaxLong = std::numeric_limits<long long>::max();
+const OptionSpec kOptions[] = {
+    {"--headless", false},
+    {"--fullscreen", false},
+    {"--dev", false},
+    {"--verbose", false},
+    {"--help", false},
+    {"-h", false},
+    {"--frames", true, true, 0, 100000000},
+    {"--seed", true, true, 0, kMaxLong},
+    {"--level", true, true, 1, 100000},
+    {"--screenshot", true},
+    {"--size", true},
+    {"--data-dir", true},
+    {"--scene", true},
+    {"--shots", true},
+    {"--family", true},
+    {"--remote-config", true},
+    {"--assets", true},
+    {"--ads-reward", true},
+    {"--online", true},
+};
+
+std::optional<OptionSpec> Find(const std::string& name) {
+    for (const OptionSpec& o : kOptions)
+        if (name == o.name) return o;
+    for (const AppCommand& c : AppCommands::All())
+        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue};
+    return std::nullopt;
+}
+
+}  // namespace
 
 Options::Options(int argc, char** argv) {
     if (argc > 0) program_ = argv[0];
     for (int i = 1; i < argc; ++i) args_.emplace_back(argv[i]);
-    for (size_t i = 0; i < args_.size(); ++i) {
+    for (size_t i = 0; i < args_.size() && error_.empty(); ++i) {
         const std::string& a = args_[i];
-        if (a.rfind("--", 0) != 0) continue;
-        size_t eq = a.find('=');
-        if (eq != std::string::npos) {
-            values_[a.substr(0, eq)] = a.substr(eq + 1);
-        } else if (i + 1 < args_.size() && args_[i + 1].rfind("--", 0) != 0) {
-            values_[a] = args_[i + 1];
-            ++i;
-        } else {
-            values_[a] = "";
+        if (a.size() < 2 || a[0] != '-') {
+            error_ = "unexpected argument \"" + a + "\"";
+            break;
         }
+        size_t eq = a.find('=');
+        std::string name = a.substr(0, eq);
+        auto spec = Find(name);
+        if (!spec) {
+            error_ = "unknown option " + name;
+            break;
+        }
+        std::string value;
+        if (!spec->takesValue) {
+            if (eq != std::string::npos) error_ = name + " takes no value";
+        } else if (eq != std::string::npos) {
+            value = a.substr(eq + 1);
+        } else if (i + 1 < args_.size() && args_[i + 1].rfind("--", 0) != 0) {
+            value = args_[++i];
+        } else {
+            error_ = name + " needs a value";
+        }
+        if (error_.empty() && spec->takesValue && value.empty()) error_ = name + " needs a value";
+        if (error_.empty() && spec->number) {
+            long long n = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n, 10);
+            if (ec != std::errc() || end != value.data() + value.size() || n < spec->min || n > spec->max)
+                error_ = name + " wants a whole number from " + std::to_string(spec->min) + " to " +
+                         std::to_string(spec->max) + ", got " + value;
+        }
+        values_[name] = value;
     }
 }
 

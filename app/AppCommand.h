@@ -10,11 +10,15 @@
 
 namespace zr {
 
-// Parsed command line: `--name value` pairs and bare `--flag`s, in order.
+// Parsed command line: `--name value` (or `--name=value`) pairs and bare `--flag`s. Only known
+// options are taken: an unknown one, a missing or malformed value, or a stray word leaves error()
+// saying what is wrong.
 class Options {
 public:
     Options() = default;
     Options(int argc, char** argv);
+    // Empty when the command line is well formed.
+    const std::string& error() const { return error_; }
     bool has(const std::string& flag) const;
     std::optional<std::string> get(const std::string& flag) const;
     std::string get(const std::string& flag, const std::string& fallback) const;
@@ -27,12 +31,15 @@ private:
     std::string program_;
     std::vector<std::string> args_;
     std::map<std::string, std::string> values_;
+    std::string error_;
 };
 
 struct AppCommand {
     std::string flag;
     std::string help;
     std::function<int(const Options&)> run;
+    // The flag is followed by a value (a folder, a name).
+    bool takesValue = false;
 };
 
 class AppCommands {

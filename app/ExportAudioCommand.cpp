@@ -30,8 +30,8 @@ int ExportAudio(const Options& opt) {
     return written == static_cast<int>(names.size()) ? 0 : 1;
 }
 
-const bool registered [[maybe_unused]] =
-    AppCommands::Add({"--export-audio", "DIR: write every synthesised clip as a WAV file", ExportAudio});
+const bool registered [[maybe_unused]] = AppCommands::Add(
+    {"--export-audio", "DIR: write every synthesised clip as a WAV file", ExportAudio, true});
 
 }  // namespace
 }  // namespace zr

@@ -34,8 +34,8 @@ int PlaySound(const Options& opt) {
     return 0;
 }
 
-const bool registered [[maybe_unused]] =
-    AppCommands::Add({"--play-sound", "NAME: play one synthesised clip on the sound device", PlaySound});
+const bool registered [[maybe_unused]] = AppCommands::Add(
+    {"--play-sound", "NAME: play one synthesised clip on the sound device", PlaySound, true});
 
 }  // namespace
 }  // namespace zr

@@ -13,6 +13,7 @@
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/RenderSystem.h"
@@ -95,12 +96,22 @@ struct Replay {
     std::vector<double> frameMs;
 };
 
+std::string replayDir;
+void RemoveReplayDir() {
+    std::error_code ec;
+    if (!replayDir.empty()) std::filesystem::remove_all(replayDir, ec);
+    replayDir.clear();
+}
+
 // One solution from a fresh store and a fresh world.
 Replay ReplayOne(GameMode mode, int level, const std::string& file) {
     Replay out;
     std::string name = std::string(GameModeName(mode)) + " " + std::to_string(level);
     PlayerPrefs::Close();
-    Paths::SetDataDir(Paths::MakeTempDir("zipline-replay"));
+    // Each replay's store lives in a folder of its own, removed when the next one starts.
+    RemoveReplayDir();
+    replayDir = Paths::MakeTempDir("zipline-replay");
+    Paths::SetDataDir(replayDir);
     FrameLoop::ResetWorld();
     SceneManager::Reset();
     Input::Reset();
@@ -138,6 +149,7 @@ int ReplaySolutions(const Options& opt) {
     Log::SetQuiet(!opt.has("--verbose"));
     std::string family = opt.get("--family", "");
     int only = static_cast<int>(opt.getInt("--level", 0));
+    const std::string home = Paths::DataDir();
     int passed = 0, failed = 0;
     double simulated = 0;
     std::vector<double> frames;
@@ -148,9 +160,9 @@ int ReplaySolutions(const Options& opt) {
         for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level) {
             if (only > 0 && level != only) continue;
             std::string asset = LevelGenerator::AssetPath(LevelAssetName(mode, level));
-            if (!std::filesystem::exists(asset)) continue;
+            if (!Files::IsFile(asset)) continue;
             std::string file = asset.substr(0, asset.size() - 5) + ".solution.json";
-            if (!std::filesystem::exists(file)) {
+            if (!Files::IsFile(file)) {
                 std::printf("%s %d: FAILED (no solution beside the level)\n", GameModeName(mode), level);
                 ++failed;
                 continue;
@@ -169,6 +181,9 @@ int ReplaySolutions(const Options& opt) {
             "speed: %.0f simulated s in %.2f wall s (%.0fx); frame CPU median %.3f ms, worst %.3f ms\n",
             simulated, wall, wall > 0 ? simulated / wall : 0.0, frames[frames.size() / 2], frames.back());
     }
+    PlayerPrefs::Close();
+    RemoveReplayDir();
+    Paths::SetDataDir(home);
     std::printf("%d passed, %d failed\n", passed, failed);
     Log::SetQuiet(false);
     return failed == 0 && passed > 0 ? 0 : 1;
@@ -177,7 +192,7 @@ int ReplaySolutions(const Options& opt) {
 const bool registered = AppCommands::Add(
     {"--script",
      "FILE: play a script (see SCRIPTS.md) and exit; --shots DIR, --size WxH, --script-limit S (120)",
-     RunScript});
+     RunScript, true});
 const bool registeredReplay = AppCommands::Add(
     {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 

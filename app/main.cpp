@@ -66,15 +66,33 @@ int Play(const Options& opt) {
 
 int main(int argc, char** argv) {
     Options opt(argc, argv);
+    if (!opt.error().empty()) {
+        std::fprintf(stderr, "zipline: %s (zipline --help lists every option)\n", opt.error().c_str());
+        return 2;
+    }
     if (opt.has("--help") || opt.has("-h")) {
         PrintHelp();
         return 0;
     }
+    // A data folder made for this run only goes when the run ends, however it ends.
+    struct ScratchDir {
+        std::string path;
+        void Remove() {
+            if (path.empty()) return;
+            PlayerPrefs::Close();
+            Log::SetFile("");
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+            path.clear();
+        }
+        ~ScratchDir() { Remove(); }
+    } scratch;
     if (auto dir = opt.get("--data-dir"); dir && !dir->empty()) {
         Paths::SetDataDir(std::filesystem::absolute(*dir).string());
     } else if (opt.has("--headless")) {
         // Headless runs never touch the player's real data unless asked to.
-        Paths::SetDataDir(Paths::MakeTempDir("zipline-data"));
+        scratch.path = Paths::MakeTempDir("zipline-data");
+        Paths::SetDataDir(scratch.path);
     }
     if (auto assets = opt.get("--assets"); assets && !assets->empty()) Paths::SetAssetsDir(*assets);
     if (!Log::SetFile(Paths::Data("zipline.log")))
@@ -109,8 +127,10 @@ int main(int argc, char** argv) {
     int result = command ? *command : Play(opt);
     // The scene goes before the process's static state does.
     FrameLoop::ResetWorld();
-    // Every set is already on disk; closing only folds the store's write-ahead log back in.
+    // Closing commits what is pending and folds the store's write-ahead log back in.
     HttpClient::Shutdown();
     PlayerPrefs::Close();
+    // The process ends without unwinding: the run's own data folder goes now.
+    scratch.Remove();
     ExitWithoutFreeing(result);
 }

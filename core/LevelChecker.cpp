@@ -11,6 +11,7 @@
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Files.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
@@ -91,7 +92,7 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
     LevelCheck out;
     out.level = level;
     std::string name = LevelAssetName(mode, level);
-    out.present = std::filesystem::exists(LevelGenerator::AssetPath(name));
+    out.present = Files::IsFile(LevelGenerator::AssetPath(name));
     if (!out.present) return out;
     auto fail = [&](std::string e) { out.errors.push_back(std::move(e)); };
 
@@ -110,19 +111,8 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
         return out;
     }
     GameObject* tmpl = probe->child(0);
-    if (!tmpl) {
-        fail("the root has no template (first child)");
-        return out;
-    }
     if (!tmpl->child(0) || tmpl->child(0)->name() != "Dynamic")
         fail("\"Dynamic\" must be the template's first child");
-    GameObject* stat = tmpl->FindChild("Static");
-    if (!stat)
-        fail("the template has no \"Static\"");
-    else {
-        if (!stat->FindChild("StartPosition")) fail("\"Static\" has no \"StartPosition\"");
-        if (!stat->FindChild("EndPosition")) fail("\"Static\" has no \"EndPosition\"");
-    }
     // The head meets only the rescue target: a level object on one of the rope's own layers would
     // be taken for it (or bend the rope where no obstacle stands).
     for (const char* layerName : {"RopeHead", "RopeTarget", "RopeSegment"}) {

@@ -4,6 +4,7 @@
 
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -41,7 +42,7 @@ std::string LevelGenerator::AssetPath(const std::string& assetName) {
 
 std::unique_ptr<GameObject> LevelGenerator::LoadLevelAsset(const std::string& assetName, std::string* error) {
     std::string path = AssetPath(assetName);
-    if (!std::filesystem::exists(path)) {
+    if (!Files::IsFile(path)) {
         std::string msg = "level asset \"" + assetName + "\" not found (" + path + ")";
         Log::Error("LEVEL: ", msg);
         if (error) *error = msg;
@@ -62,7 +63,37 @@ std::unique_ptr<GameObject> LevelGenerator::LoadLevelAsset(const std::string& as
         if (error) *error = msg;
         return nullptr;
     }
+    if (auto problems = PlayableProblems(*root); !problems.empty()) {
+        std::string msg = "level asset \"" + assetName + "\" cannot be played: " + problems[0];
+        Log::Error("LEVEL: ", msg);
+        if (error) *error = msg;
+        return nullptr;
+    }
     return root;
+}
+
+std::vector<std::string> LevelGenerator::PlayableProblems(const GameObject& root) {
+    std::vector<std::string> out;
+    const GameObject* tmpl = root.child(0);
+    if (!tmpl) {
+        out.push_back("the root has no template (first child)");
+    } else if (const GameObject* stat = tmpl->FindChild("Static"); !stat) {
+        out.push_back("the template has no \"Static\"");
+    } else {
+        if (!stat->FindChild("StartPosition")) out.push_back("\"Static\" has no \"StartPosition\"");
+        if (!stat->FindChild("EndPosition")) out.push_back("\"Static\" has no \"EndPosition\"");
+    }
+    if (const LevelMap* map = root.GetComponent<LevelMap>()) {
+        auto count = [&](const char* field, int v, int min) {
+            if (v < min || v > kMaxPeople)
+                out.push_back(std::string(field) + " " + std::to_string(v) + " is outside " +
+                              std::to_string(min) + " to " + std::to_string(kMaxPeople));
+        };
+        count("totalManInHouse", map->totalManInHouse, 0);
+        count("totalManRequire", map->totalManRequire, 1);
+        count("totalManMax", map->totalManMax, 1);
+    }
+    return out;
 }
 
 void LevelGenerator::Init() {

@@ -53,6 +53,11 @@ public:
     // Builds a level's map from its asset file (detached); null with a logged error naming the asset.
     static std::unique_ptr<GameObject> LoadLevelAsset(const std::string& assetName,
                                                       std::string* error = nullptr);
+    // What keeps a loaded level tree from being played (no template, no start or end position, a
+    // people count below 0 or above kMaxPeople); empty when it can be played. The loader refuses
+    // such a level, and the level check reports the same lines.
+    static std::vector<std::string> PlayableProblems(const GameObject& root);
+    static constexpr int kMaxPeople = 100;
     // Where a level's asset lives: assets/levels/<asset name>.json, or under the folder given to
     // SetLevelsDir (tests and level authoring; empty: back to assets/levels).
     static std::string AssetPath(const std::string& assetName);

@@ -18,30 +18,15 @@
 #include "objects/BackGroundManager.h"
 #include "objects/EffectController.h"
 #include "services/Analytics.h"
+#include "engine/base/Saturate.h"
 #include "services/LevelCatalogue.h"
+#include "services/PrefList.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
 
 namespace zr {
 namespace {
-
-// Comma-separated numbers; a piece that is not a number is skipped (logged).
-template <class T>
-std::vector<T> SplitNumbers(const std::string& text, const char* what) {
-    std::vector<T> out;
-    std::stringstream ss(text);
-    std::string piece;
-    while (std::getline(ss, piece, ',')) {
-        std::stringstream one(piece);
-        T v{};
-        if (one >> v)
-            out.push_back(v);
-        else if (!piece.empty())
-            Log::Warning("GAME: ", what, ": \"", piece, "\" is not a number; skipped");
-    }
-    return out;
-}
 
 Coroutine NextFrameThen(std::function<void()> fn) {
     co_await WaitForSeconds{0};
@@ -69,7 +54,7 @@ void ChapterProgression::LoadChapter() {
     int s = PremiumStart();
     DateTime now = WallClock::Now();
     for (size_t i = 0; i < minutes.size(); ++i) {
-        int chapter = s + static_cast<int>(i);
+        int chapter = SaturatingAdd(s, static_cast<int>(i));
         std::string key = PrefKeys::AutoUnlockPremiumChapter(chapter);
         if (!PlayerPrefs::HasKey(key)) continue;
         std::optional<DateTime> stamp = PrefInfo::ParseMoment(PlayerPrefs::GetString(key, ""));

@@ -3,6 +3,7 @@
 #include "core/DataLoader.h"
 #include "core/GameplayController.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Display.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -322,7 +323,7 @@ void Controller::PrepareGame(const LevelDataRef& levelData) {
         gameController->Clean();
         gameController->SetUp(levelData);
     }
-    PrefInfo::SetTotalPlayTime(PrefInfo::GetTotalPlayTime() + 1);
+    PrefInfo::SetTotalPlayTime(SaturatingAdd(PrefInfo::GetTotalPlayTime(), 1));
 }
 
 void Controller::Retry() {

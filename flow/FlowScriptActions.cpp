@@ -91,8 +91,10 @@ std::string ResultName() {
 
 bool RegisterFlowScript() {
     ScriptRunner::RegisterAction("start", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
-        if (!a.is_object() || !a.contains("level") || !a["level"].is_number_integer()) {
-            e = "expected {\"family\": F, \"level\": N}";
+        if (!a.is_object() || !a.contains("level") || !a["level"].is_number_integer() ||
+            a["level"].get<double>() < 1 || a["level"].get<double>() > 100000 ||
+            (a.contains("family") && !a["family"].is_string())) {
+            e = "expected {\"family\": F, \"level\": N} with N from 1";
             return nullptr;
         }
         GameMode mode = GameMode::Normal;

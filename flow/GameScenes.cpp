@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneManager.h"
 
@@ -26,7 +27,7 @@ bool GameScenes::LoadNamed(const std::string& name) {
         return false;
     }
     std::string rel = "scenes/" + name + ".json";
-    if (!std::filesystem::exists(Paths::Asset(rel))) {
+    if (!Files::IsFile(Paths::Asset(rel))) {
         Log::Error("SCENE: no scene file ", Paths::Asset(rel));
         return false;
     }

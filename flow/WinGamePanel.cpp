@@ -6,6 +6,7 @@
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/base/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -257,7 +258,7 @@ void WinGamePanel::GrantMultiplier() {
     Pressable(x2CoinButton, false);
     Analytics::LogEvent(extraCoin == 4 ? "endgame_reward_x5_done" : "endgame_reward_x2_done");
     const int c = earnedCoin * extraCoin;
-    PrefInfo::SetCoin(PrefInfo::GetCoin() + c);
+    PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), c));
     int flying = c;
     if (c > kMaxFlyingCoins) {
         totalCoin_ += c - kMaxFlyingCoins;
@@ -287,7 +288,7 @@ void WinGamePanel::RewardIfOnline(bool waitingUI, void (WinGamePanel::*grant)())
 
 void WinGamePanel::GrantFreeCoins() {
     Analytics::LogEvent("Ads_Rewarded_FreeCoin_EndGame");
-    PrefInfo::SetCoin(PrefInfo::GetCoin() + kFreeCoins);
+    PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), kFreeCoins));
     if (coinTextTop) coinTextTop->text = std::to_string(PrefInfo::GetCoin());
     Show(freeCoinBtn, false);
     Pressable(freeCoinBtn, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Saturate.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
@@ -26,7 +27,7 @@ void HomeController::visit(FieldVisitor& v) {
 
 int HomeController::NextLevelToPlay() {
     int current = PrefInfo1::Instance()->GetCurrentLevel(GameMode::Normal);
-    return std::clamp(current + 1, 1, LevelCatalogue::GetTotalLevel(GameMode::Normal));
+    return std::clamp(SaturatingAdd(current, 1), 1, LevelCatalogue::GetTotalLevel(GameMode::Normal));
 }
 
 void HomeController::SetUp() {

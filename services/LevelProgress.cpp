@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "services/LevelCatalogue.h"
 #include "services/PrefInfo.h"
@@ -13,7 +14,7 @@ namespace zr {
 
 StoredWin LevelProgress::RecordWin(const LevelResult& result) {
     if (!result.won() || result.level < 1) return {};
-    PlayerPrefs::Transaction transaction;
+    PlayerPrefs::Batch batch;
     PrefInfo1* progress = PrefInfo1::Instance();
     progress->SaveStateLevel(result.level, 2);
     // The first-win count asks the normal family's stars whatever the family (as it always has).
@@ -23,7 +24,7 @@ StoredWin LevelProgress::RecordWin(const LevelResult& result) {
     win.before = progress->GetStar(result.level, result.mode);
     win.stars = std::clamp(result.stars, 1, 3);
     win.coins = win.stars > win.before ? kCoinsPerStar * (win.stars - win.before) : 0;
-    if (win.coins > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + win.coins);
+    if (win.coins > 0) PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), win.coins));
     progress->SetStarOfLevel(result.level, win.stars, result.mode);
     Log::Info("GAME: stored the win of ", GameModeName(result.mode), " level ", result.level, ": ", win.stars,
               " stars (best before ", win.before, "), ", win.coins, " coins");
@@ -34,10 +35,10 @@ StoredWin LevelProgress::RaiseStars(const LevelResult& result, const StoredWin& 
     StoredWin out = win;
     stars = std::clamp(stars, 1, 3);
     if (result.level < 1 || stars <= win.stars) return out;
-    PlayerPrefs::Transaction transaction;
+    PlayerPrefs::Batch batch;
     int held = std::max(win.before, win.stars);
     int extra = stars > held ? kCoinsPerStar * (stars - held) : 0;
-    if (extra > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + extra);
+    if (extra > 0) PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), extra));
     PrefInfo1::Instance()->SetStarOfLevel(result.level, stars, result.mode);
     out.stars = stars;
     out.coins += extra;
@@ -46,7 +47,7 @@ StoredWin LevelProgress::RaiseStars(const LevelResult& result, const StoredWin& 
 
 void LevelProgress::RecordSkip(int level, GameMode mode) {
     if (level < 1) return;
-    PlayerPrefs::Transaction transaction;
+    PlayerPrefs::Batch batch;
     PrefInfo1* progress = PrefInfo1::Instance();
     progress->SaveStateLevel(level, 1);
     progress->SetTotalSkipLevel(1);
@@ -55,7 +56,7 @@ void LevelProgress::RecordSkip(int level, GameMode mode) {
 
 void LevelProgress::GrantFirstRunBoosters() {
     if (PrefKeys::IsGetBooster.Get() != 0) return;
-    PlayerPrefs::Transaction transaction;
+    PlayerPrefs::Batch batch;
     PrefInfo::SetTeleBooster(2);
     PrefInfo::SetEraseBooster(2);
     PrefKeys::IsGetBooster.Set(1);
@@ -67,8 +68,8 @@ bool LevelProgress::PayForEarlierStars() {
     PrefInfo1* progress = PrefInfo1::Instance();
     for (int l = 1; l <= LevelCatalogue::GetTotalLevel(GameMode::Normal); ++l)
         stars += progress->GetStar(l, GameMode::Normal);
-    PlayerPrefs::Transaction transaction;
-    if (stars > 0) PrefInfo::SetCoin(PrefInfo::GetCoin() + kCoinsPerStar * stars);
+    PlayerPrefs::Batch batch;
+    if (stars > 0) PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), kCoinsPerStar * stars));
     PrefKeys::CheckStarCoin.Set(1);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -60,7 +61,7 @@ int PrefInfo1::GetLevelFinished(GameMode mode) const {
 }
 
 void PrefInfo1::IncreaseLevelFinished(GameMode mode) {
-    PlayerPrefs::SetInt(PrefKeys::LevelFinished(mode), GetLevelFinished(mode) + 1);
+    PlayerPrefs::SetInt(PrefKeys::LevelFinished(mode), SaturatingAdd(GetLevelFinished(mode), 1));
 }
 
 int PrefInfo1::GetStar(int level, GameMode mode) const {
@@ -85,7 +86,7 @@ void PrefInfo1::SaveStateLevel(int level, int state) {
 }
 
 void PrefInfo1::SetTotalSkipLevel(int delta) {
-    PrefKeys::TotalSkip.Set(PrefKeys::TotalSkip.Get() + delta);
+    PrefKeys::TotalSkip.Set(SaturatingAdd(PrefKeys::TotalSkip.Get(), delta));
 }
 
 int PrefInfo1::GetChapterState(int chapter) const {
@@ -99,7 +100,8 @@ void PrefInfo1::SetChapterState(int chapter) {
 }
 
 void PrefInfo1::InitChapterState(int firstPremiumChapter) {
-    const int p = std::min(firstPremiumChapter, kLastFirstPremiumChapter);
+    // A stored start below chapter 1 counts as 1 (chapter 1 is always open; nothing can lie below it).
+    const int p = std::clamp(firstPremiumChapter, 1, kLastFirstPremiumChapter);
     PlayerPrefs::SetInt(PrefKeys::Chapter(1), 0);
     for (int c = 2; c <= p - 1; ++c) {
         if (GetChapterState(c) != 0) PlayerPrefs::SetInt(PrefKeys::Chapter(c), 1);

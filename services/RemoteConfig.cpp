@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -60,9 +61,10 @@ void OnAnswer(const HttpRequest& req) {
         s.status = RemoteConfig::Status::Failed;
         return;
     }
-    Json values = Json::parse(req.text(), nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        Log::Warning("REMOTE: FAIL TO LOAD ", req.url(), " (not a JSON object)");
+    Json values;
+    std::string why;
+    if (!JsonText::Parse(req.text(), values, &why) || !values.is_object()) {
+        Log::Warning("REMOTE: FAIL TO LOAD ", req.url(), " (", why.empty() ? "not a JSON object" : why, ")");
         s.status = RemoteConfig::Status::Failed;
         return;
     }

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimLibrary.h"
+#include "engine/base/JsonText.h"
 
 #include <map>
 #include <nlohmann/json.hpp>
@@ -56,9 +57,10 @@ bool Parse(const std::string& name, const Json& j, AnimReader& r, Entry& e) {
 }
 
 bool ParseText(const std::string& name, const std::string& text, AnimReader& r, Entry& e) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        r.error("", "not valid JSON");
+    Json j;
+    std::string why;
+    if (!JsonText::Parse(text, j, &why)) {
+        r.error("", why);
         return false;
     }
     return Parse(name, j, r, e);

@@ -10,6 +10,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -129,8 +130,9 @@ void Rigidbody2D::CreateBody() {
     def.angle = pose.angle;
     def.linearVelocity = ToB2(velocity_);
     def.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
-    def.linearDamping = drag_;
-    def.angularDamping = angularDrag_;
+    // Box2D asserts on negative damping (an authored drag below 0); such a body gets none.
+    def.linearDamping = std::max(0.0f, drag_);
+    def.angularDamping = std::max(0.0f, angularDrag_);
     def.gravityScale = gravityScale_;
     def.fixedRotation = freezeRotation();
     def.bullet = collisionDetection_ == CollisionDetectionMode2D::Continuous;

@@ -1,8 +1,10 @@
 // Two worker threads take requests from one queue, so a slow server cannot hold up every other
-// request. A worker never touches a request's answer fields: it posts the answer to the main
-// thread, which fills them in and runs the callback there, so game code stays single-threaded.
-// The pool starts on first use and stops in Shutdown (or, as a safety net, at static
-// destruction, when answers are no longer posted).
+// request. The library's timeouts bound each read, so a server that trickles a byte at a time
+// could hold a request for ever: a watchdog thread stops any request past its whole-request
+// deadline, and Shutdown stops every request in progress at once instead of waiting for it. A worker never
+// touches a request's answer fields: it posts the answer to the main thread, which fills them in and runs the
+// callback there, so game code stays single-threaded. The pool starts on first use and stops in Shutdown (or,
+// as a safety net, at static destruction, when answers are no longer posted).
 
 #include "engine/platform/HttpClient.h"
 
@@ -11,9 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -60,7 +64,17 @@ bool SplitUrl(const std::string& url, std::string& origin, std::string& path) {
     return true;
 }
 
-Answer Perform(const HttpRequest& req) {
+// A request in progress, for the watchdog and Shutdown.
+struct Active {
+    httplib::Client* client;
+    std::chrono::steady_clock::time_point deadline;
+    bool stopped = false;
+};
+
+// Runs the request; track(client) registers it while it runs (false: the client is shutting
+// down, so it does not start), done() takes it off the list and tells whether it was stopped.
+Answer Perform(const HttpRequest& req, const std::function<bool(httplib::Client*)>& track,
+               const std::function<bool()>& done) {
     Answer a;
     std::string origin, path;
     if (!SplitUrl(req.url(), origin, path)) {
@@ -75,17 +89,25 @@ Answer Perform(const HttpRequest& req) {
         cli.set_read_timeout(sec, usec);
         cli.set_write_timeout(sec, usec);
         cli.set_follow_location(true);
+        if (!track(&cli)) {
+            a.error = "client shut down";
+            return a;
+        }
         httplib::Result res =
             req.method() == HttpRequest::Method::Get
                 ? cli.Get(path)
                 : (req.body().empty() ? cli.Post(path) : cli.Post(path, req.body(), req.contentType()));
-        if (res) {
+        if (done()) {
+            a.error = "stopped: no whole answer within " + std::to_string(req.timeoutSeconds()) +
+                      " s, or the client shut down";
+        } else if (res) {
             a.code = res->status;
             a.text = std::move(res->body);
         } else {
             a.error = httplib::to_string(res.error());
         }
     } catch (const std::exception& e) {
+        done();
         a.error = std::string("client error: ") + e.what();
     }
     return a;
@@ -102,6 +124,7 @@ public:
                 stopping_ = false;
                 post_ = true;
                 for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { run(); });
+                workers_.emplace_back([this] { watch(); });
             }
             queue_.push_back(std::move(req));
         }
@@ -118,8 +141,11 @@ public:
             post_ = post;
             left.swap(queue_);
             workers.swap(workers_);
+            // Nothing waits on a stalled server: every request in progress ends now.
+            for (Active& a : active_) StopOne(a);
         }
         cv_.notify_all();
+        watchCv_.notify_all();
         for (auto& w : workers) w.join();
         if (post)
             for (auto& req : left) deliver(std::move(req), Answer{0, "", "client shut down"});
@@ -138,16 +164,57 @@ private:
                 req = std::move(queue_.front());
                 queue_.pop_front();
             }
-            Answer a = Perform(*req);
+            const auto deadline = std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(req->timeoutSeconds()));
+            httplib::Client* mine = nullptr;
+            Answer a = Perform(
+                *req,
+                [&](httplib::Client* c) {
+                    std::lock_guard lock(mutex_);
+                    if (stopping_) return false;
+                    mine = c;
+                    active_.push_back({c, deadline});
+                    return true;
+                },
+                [&] {
+                    std::lock_guard lock(mutex_);
+                    auto it = std::find_if(active_.begin(), active_.end(),
+                                           [&](const Active& x) { return x.client == mine; });
+                    bool stopped = it != active_.end() && it->stopped;
+                    if (it != active_.end()) active_.erase(it);
+                    return stopped;
+                });
             std::lock_guard lock(mutex_);
             if (post_) deliver(std::move(req), std::move(a));
         }
     }
 
+    // Stops requests past their deadline, checking ten times a second; once the pool stops, it
+    // stops every request until none is left. (A client's stop only acts on a request that has
+    // begun, so it is repeated rather than given once.)
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!stopping_ || !active_.empty()) {
+            watchCv_.wait_for(lock, std::chrono::milliseconds(stopping_ ? 5 : 100));
+            const auto now = std::chrono::steady_clock::now();
+            for (Active& a : active_)
+                if (stopping_ || now >= a.deadline) StopOne(a);
+        }
+    }
+
+    static void StopOne(Active& a) {
+        a.stopped = true;
+        a.client->stop();
+    }
+
     std::mutex mutex_;
     std::condition_variable cv_;
+    // The watchdog's own, so a new request's wake-up always reaches a worker.
+    std::condition_variable watchCv_;
     std::deque<std::shared_ptr<HttpRequest>> queue_;
     std::vector<std::thread> workers_;
+    std::vector<Active> active_;
     bool stopping_ = false;
     bool post_ = true;
 };

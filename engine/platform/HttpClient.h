@@ -12,7 +12,7 @@ namespace zr {
 
 class HttpClient {
 public:
-    // timeoutSeconds bounds the connection and each read and write (> 0; otherwise 10 s).
+    // timeoutSeconds bounds the whole request, connection to last byte (> 0; otherwise 10 s).
     // The callback, if any, runs on the main thread once the request is done.
     static std::shared_ptr<HttpRequest> Get(const std::string& url, float timeoutSeconds = 10.0f,
                                             HttpRequest::Callback callback = {});
@@ -22,7 +22,8 @@ public:
                                              HttpRequest::Callback callback = {});
     // Requests handed to the workers whose answers have not been delivered yet.
     static int InFlight();
-    // Stops the workers after their current request; queued requests are answered as failed.
+    // Stops every request in progress and the workers; in-progress and queued requests are
+    // answered as failed. Never waits on a stalled server.
     // Called once at exit; the client starts again if used afterwards.
     static void Shutdown();
 };

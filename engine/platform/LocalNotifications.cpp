@@ -5,11 +5,15 @@
 #include "engine/platform/LocalNotifications.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 
 namespace zr {
@@ -28,31 +32,55 @@ std::string Str(const Json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
+// The integer under key when it is one and fits an int.
+std::optional<int> IntIn(const Json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned())
+        return it->get<unsigned long long>() <= INT_MAX ? std::optional<int>(it->get<int>()) : std::nullopt;
+    long long v = it->get<long long>();
+    return v >= INT_MIN && v <= INT_MAX ? std::optional<int>(static_cast<int>(v)) : std::nullopt;
+}
+
+// The array under key, or an empty one when it is missing or of another type.
+const Json& List(const Json& j, const char* key) {
+    static const Json empty = Json::array();
+    auto it = j.find(key);
+    if (it == j.end()) return empty;
+    if (!it->is_array()) {
+        Log::Warning("NOTIFY: \"", key, "\" in ", LocalNotifications::FilePath(), " is not a list; ignored");
+        return empty;
+    }
+    return *it;
+}
+
 ScheduleFile Load() {
     ScheduleFile s;
     std::string path = LocalNotifications::FilePath();
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return s;
-    std::ifstream in(path);
-    Json j = Json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Warning("NOTIFY: ", path, " is not a readable schedule; starting an empty one");
+    if (!Files::IsFile(path)) return s;
+    std::string text, why;
+    Json j;
+    if (!Files::Read(path, text, &why) || !JsonText::Parse(text, j, &why) || !j.is_object()) {
+        Log::Warning("NOTIFY: ", path, " is not a readable schedule (", why.empty() ? "not an object" : why,
+                     "); starting an empty one");
         return s;
     }
-    for (const Json& c : j.value("channels", Json::array())) {
+    for (const Json& c : List(j, "channels")) {
         if (!c.is_object() || Str(c, "id").empty()) continue;
-        int imp = c.value("importance", 1);
+        std::optional<int> importance = IntIn(c, "importance");
+        if (!importance && c.contains("importance"))
+            Log::Warning("NOTIFY: channel \"", Str(c, "id"), "\" in ", path, " has an unreadable importance");
         s.channels.push_back({Str(c, "id"), Str(c, "name"), Str(c, "description"),
-                              static_cast<NotificationImportance>(std::clamp(imp, 0, 2))});
+                              static_cast<NotificationImportance>(std::clamp(importance.value_or(1), 0, 2))});
     }
-    for (const Json& n : j.value("notifications", Json::array())) {
+    for (const Json& n : List(j, "notifications")) {
         auto when = n.is_object() ? DateTime::Parse(Str(n, "fireTime")) : std::nullopt;
-        if (!when || !n.contains("id") || !n["id"].is_number_integer()) {
+        std::optional<int> id = n.is_object() ? IntIn(n, "id") : std::nullopt;
+        if (!when || !id) {
             Log::Warning("NOTIFY: skipping an unreadable entry in ", path);
             continue;
         }
-        s.notifications.push_back(
-            {n["id"].get<int>(), Str(n, "channel"), Str(n, "title"), Str(n, "text"), *when});
+        s.notifications.push_back({*id, Str(n, "channel"), Str(n, "title"), Str(n, "text"), *when});
     }
     return s;
 }

@@ -1,27 +1,37 @@
-// The store keeps every value in a hash map and mirrors each change into one SQLite table
-// (key, type, value) right away. The file runs in write-ahead-log mode with synchronous=NORMAL:
-// every set is its own committed transaction whose log record is handed to the operating system
-// before the call returns, so a process killed at any point (the game swiped away, a crash) leaves
-// either the old or the new value, never a damaged file (the log is replayed or ignored at the next
-// open). Only a power cut in the moments after a set could undo that set; waiting for the disk on
-// every set (synchronous=FULL) would cost a disk flush, roughly 150 us here, per coin or star. A set that
-// does not change the stored value skips the disk, so start-up code that re-stores known values stays cheap.
+// The store keeps every value in a hash map and mirrors changes into one SQLite table
+// (key, type, value). Changes collect in a pending list and are committed together: at once for a
+// set outside a batch, at the end of the outermost batch otherwise (the frame loop makes every
+// frame one batch, so the writes of one moment cost one transaction). The file runs in
+// write-ahead-log mode with synchronous=NORMAL: a commit's log record is handed to the operating
+// system before the commit returns, so a process killed at any point (the game swiped away, a
+// crash) leaves either the old or the new values of a whole transaction, never a damaged file.
+// Only a power cut in the moments after a commit could undo it; waiting for the disk on every
+// commit (synchronous=FULL) would cost a disk flush, roughly 150 us here. A set that does not
+// change the stored value skips the disk, so start-up code that re-stores known values stays cheap.
 //
-// At open the file gets SQLite's full integrity check. A file that is not a database, fails the
-// check, or holds a table of another layout is renamed to "prefs.sqlite.bad-<time>" (kept for
-// inspection) and a fresh file starts. A file that is only busy (another process holds it) is
-// left alone and the run keeps its values in memory.
+// At open the file gets SQLite's full integrity check. Only a file that SQLite calls not a
+// database or corrupt, that fails the check, or that holds a table of another layout is renamed to
+// "prefs.sqlite.bad-<time>" (kept for inspection) and replaced by a fresh file. Any other failure
+// (no space, an I/O error, no file descriptor left, a read-only folder, a lock held elsewhere)
+// keeps the file: its values are read, read-only if need be, and changes wait in memory. The store
+// never waits for a lock on the main thread; a refused commit is logged once and retried every
+// kRetrySeconds at the next set or batch end, and once more (waiting a moment) at Close.
+// A file that could not be read at all is left untouched: once a change has been made on top of
+// the defaults, writing that change would overwrite progress the run never saw, so such a run
+// keeps its changes in memory (a retry before the first change still picks the file up).
 
 #include "engine/platform/PlayerPrefs.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
@@ -34,21 +44,38 @@ namespace fs = std::filesystem;
 namespace {
 
 using Value = std::variant<int32_t, float, std::string>;
+using ValueMap = std::unordered_map<std::string, Value>;
+using SteadyClock = std::chrono::steady_clock;
+
+// Writable: the file is open and takes commits. Waiting: the file's values (or, for a file that
+// does not exist yet, nothing) are known but it cannot be written; changes wait for a retry.
+// Unread: the file exists but could not be read; retried before the first change. SessionOnly:
+// a change was made without the file's values, so the run never writes the file.
+enum class Mode { Closed, Writable, Waiting, Unread, SessionOnly };
 
 struct Store {
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
-    std::unordered_map<std::string, Value> values;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    ValueMap values;
+    // Changes not yet committed: a value, or nullopt for a delete; clearAll runs first.
+    std::unordered_map<std::string, std::optional<Value>> pending;
+    bool clearAll = false;
+    int batchDepth = 0;
+    Mode mode = Mode::Closed;
+    // A failure has been logged; the next success says so and clears it.
+    bool failing = false;
+    SteadyClock::time_point nextRetry{};
     std::string path;
-    bool open = false;
-    // Open Transaction scopes; writes inside the outermost one commit together.
-    int transactionDepth = 0;
 
+    bool hasPending() const { return clearAll || !pending.empty(); }
     void closeDb() {
-        sqlite3_finalize(upsert);
-        sqlite3_finalize(erase);
-        upsert = erase = nullptr;
+        for (sqlite3_stmt** st : {&upsert, &erase, &begin, &commit}) {
+            sqlite3_finalize(*st);
+            *st = nullptr;
+        }
         if (db) sqlite3_close(db);
         db = nullptr;
     }
@@ -61,14 +88,15 @@ Store& S() {
 }
 
 void EnsureOpen() {
-    if (!S().open) PlayerPrefs::Open(Paths::DataDir());
+    if (S().mode == Mode::Closed) PlayerPrefs::Open(Paths::DataDir());
 }
 
-enum class OpenResult { Ok, Bad, Busy, CannotCreate };
+enum class OpenResult { Ok, Bad, Failed };
 
-bool IsBusy(int rc) {
+// SQLite's own verdict that the bytes are not a usable database.
+bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 // Runs a statement that may return rows; collects the first column of the first row.
@@ -88,47 +116,83 @@ int Exec(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool LoadRow(sqlite3_stmt* st, Store& s) {
+int Step(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+void LoadRow(sqlite3_stmt* st, ValueMap& values) {
     const unsigned char* k = sqlite3_column_text(st, 0);
-    if (!k) return false;
+    if (!k) return;
     std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
     int type = sqlite3_column_int(st, 1);
     int storage = sqlite3_column_type(st, 2);
     if (type == static_cast<int>(PrefType::Int) && storage == SQLITE_INTEGER) {
         sqlite3_int64 v = sqlite3_column_int64(st, 2);
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-        s.values[key] = static_cast<int32_t>(v);
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+            Log::Warning("PREFS: ignoring stored key \"", key, "\": ", v, " is outside the integer range");
+            return;
+        }
+        values[key] = static_cast<int32_t>(v);
     } else if (type == static_cast<int>(PrefType::Float) &&
                (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-        s.values[key] = static_cast<float>(sqlite3_column_double(st, 2));
+        double v = sqlite3_column_double(st, 2);
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+            Log::Warning("PREFS: ignoring stored key \"", key, "\": ", v, " is not a finite float");
+            return;
+        }
+        values[key] = static_cast<float>(v);
     } else if (type == static_cast<int>(PrefType::String) && storage == SQLITE_TEXT) {
         const unsigned char* t = sqlite3_column_text(st, 2);
-        s.values[key] =
+        values[key] =
             std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, 2)));
     } else {
         Log::Warning("PREFS: ignoring stored key \"", key, "\" with an unreadable value (type ", type, ")");
-        return false;
     }
-    return true;
 }
 
-OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
+// ReadOnly still needs the write-ahead log's side files; Immutable reads the main file alone (a
+// folder that cannot hold them), which is safe for the one read the store makes.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opens path into s.db (read-write and prepared for commits, or read-only and closed again after
+// reading) and reads every row into values. Bad only on SQLite's verdict of damage or layout.
+OpenResult OpenFile(const std::string& path, Access access, Store& s, ValueMap& values, std::string& reason) {
+    const bool readOnly = access != Access::ReadWrite;
     std::error_code ec;
     bool existed = fs::exists(fs::symlink_status(path, ec));
     if (existed && !fs::is_regular_file(path, ec)) {
         reason = "not a regular file";
         return OpenResult::Bad;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](int code, const char* what) {
-        reason = std::string(what) + ": " + (s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code));
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = access == Access::Immutable
+                 ? sqlite3_open_v2(ImmutableUri(path).c_str(), &s.db, flags | SQLITE_OPEN_URI, nullptr)
+                 : sqlite3_open_v2(path.c_str(), &s.db, flags, nullptr);
+    auto fail = [&](int code, const std::string& what) {
+        reason = what + ": " + (s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(code));
         s.closeDb();
-        if (IsBusy(code)) return OpenResult::Busy;
-        return existed ? OpenResult::Bad : OpenResult::CannotCreate;
+        return IsDamage(code) ? OpenResult::Bad : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
     sqlite3_extended_result_codes(s.db, 1);
-    sqlite3_busy_timeout(s.db, 2000);
+    // A lock held elsewhere may delay the open by a moment; commits later never wait.
+    sqlite3_busy_timeout(s.db, 100);
 
     // Checks first, so a file that is rejected is kept exactly as it was found.
     std::string check;
@@ -138,42 +202,67 @@ OpenResult TryOpen(const std::string& path, Store& s, std::string& reason) {
         s.closeDb();
         return OpenResult::Bad;
     }
-    rc = Exec(
-        s.db,
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
-    if (rc != SQLITE_OK) return fail(rc, "create table");
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "unexpected table layout");
-
-    std::string mode;
-    if ((rc = Exec(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return fail(rc, "journal mode");
+    std::string tables;
+    rc = Exec(s.db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    const bool hasTable = tables != "0";
+    // The layout is checked before anything is written, too.
+    sqlite3_stmt* select = nullptr;
+    auto prepareSelect = [&] {
+        return sqlite3_prepare_v2(s.db, "SELECT key, type, value FROM prefs", -1, &select, nullptr);
+    };
+    if (hasTable && (rc = prepareSelect()) != SQLITE_OK) {
+        if ((rc & 0xff) != SQLITE_ERROR) return fail(rc, "read");
+        reason = std::string("unexpected table layout: ") + sqlite3_errmsg(s.db);
+        s.closeDb();
+        return OpenResult::Bad;
     }
-    if (mode != "wal")
-        Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
-    if ((rc = Exec(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return fail(rc, "synchronous");
+    auto failWithSelect = [&](int code, const std::string& what) {
+        sqlite3_finalize(select);
+        return fail(code, what);
+    };
+    if (!readOnly) {
+        std::string mode;
+        if ((rc = Exec(s.db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK)
+            return failWithSelect(rc, "journal mode");
+        if (mode != "wal")
+            Log::Warning("PREFS: write-ahead log unavailable (", mode, "); using the rollback journal");
+        if ((rc = Exec(s.db, "PRAGMA synchronous=NORMAL")) != SQLITE_OK)
+            return failWithSelect(rc, "synchronous");
+        if (!hasTable) {
+            rc = Exec(s.db,
+                      "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+            if (rc == SQLITE_OK) rc = prepareSelect();
+            if (rc != SQLITE_OK) return failWithSelect(rc, "create table");
+        }
     }
-
-    s.values.clear();
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) LoadRow(st, s);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        s.values.clear();
-        return fail(rc, "read");
+    values.clear();
+    if (select) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) LoadRow(select, values);
+        sqlite3_finalize(select);
+        if (rc != SQLITE_DONE) {
+            values.clear();
+            return fail(rc, "read");
+        }
     }
-
-    rc = sqlite3_prepare_v3(s.db,
-                            "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                            -1, SQLITE_PREPARE_PERSISTENT, &s.upsert, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v3(s.db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
-                                &s.erase, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "prepare");
+    if (readOnly) {
+        s.closeDb();
+        return OpenResult::Ok;
+    }
+    struct Prepared {
+        sqlite3_stmt** st;
+        const char* sql;
+    };
+    for (const Prepared& p : {Prepared{&s.upsert,
+                                       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+                                       "value = excluded.value"},
+                              Prepared{&s.erase, "DELETE FROM prefs WHERE key = ?1"},
+                              Prepared{&s.begin, "BEGIN IMMEDIATE"}, Prepared{&s.commit, "COMMIT"}}) {
+        rc = sqlite3_prepare_v3(s.db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "prepare");
+    }
+    sqlite3_busy_timeout(s.db, 0);
     return OpenResult::Ok;
 }
 
@@ -199,6 +288,107 @@ std::string MoveAside(const std::string& path) {
     return target;
 }
 
+// The first failure of a run of failures is logged; the rest wait quietly for the next success.
+void ReportFailure(Store& s, const std::string& what) {
+    s.nextRetry = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                           std::chrono::duration<double>(PlayerPrefs::kRetrySeconds));
+    if (s.failing) return;
+    s.failing = true;
+    Log::Error("PREFS: ", what, "; changes are kept in memory and written when the file takes them again");
+}
+
+// Makes the file writable again: reads it afresh and lays this run's pending changes over it.
+bool Reopen(Store& s) {
+    s.closeDb();
+    ValueMap fileValues;
+    std::string reason;
+    if (OpenFile(s.path, Access::ReadWrite, s, fileValues, reason) != OpenResult::Ok) {
+        ReportFailure(s, "cannot open " + s.path + " for writing (" + reason + ")");
+        return false;
+    }
+    if (s.mode == Mode::Unread) s.failing = false;
+    if (s.clearAll) fileValues.clear();
+    for (auto& [key, value] : s.pending) {
+        if (value)
+            fileValues[key] = *value;
+        else
+            fileValues.erase(key);
+    }
+    s.values = std::move(fileValues);
+    s.mode = Mode::Writable;
+    s.nextRetry = {};
+    return true;
+}
+
+int BindAndStep(Store& s, const std::string& key, const std::optional<Value>& value) {
+    sqlite3_stmt* st = value ? s.upsert : s.erase;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) {
+        sqlite3_bind_int(st, 2, static_cast<int>(value->index()));
+        if (auto* i = std::get_if<int32_t>(&*value))
+            sqlite3_bind_int(st, 3, *i);
+        else if (auto* f = std::get_if<float>(&*value))
+            sqlite3_bind_double(st, 3, static_cast<double>(*f));
+        else {
+            const std::string& t = std::get<std::string>(*value);
+            sqlite3_bind_text(st, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        }
+    }
+    int rc = Step(st);
+    sqlite3_clear_bindings(st);
+    return rc;
+}
+
+// One transaction with every pending change.
+int Commit(Store& s) {
+    int rc = Step(s.begin);
+    if (rc != SQLITE_OK) return rc;
+    if (s.clearAll) rc = Exec(s.db, "DELETE FROM prefs");
+    for (auto it = s.pending.begin(); rc == SQLITE_OK && it != s.pending.end(); ++it)
+        rc = BindAndStep(s, it->first, it->second);
+    if (rc == SQLITE_OK) rc = Step(s.commit);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(s.db)) Exec(s.db, "ROLLBACK");
+    return rc;
+}
+
+bool FlushPending(Store& s, bool force) {
+    if (!s.hasPending()) return true;
+    if (s.mode == Mode::SessionOnly || s.mode == Mode::Closed) return false;
+    if (!force && SteadyClock::now() < s.nextRetry) return false;
+    if (s.mode != Mode::Writable && !Reopen(s)) return false;
+    int rc = Commit(s);
+    if (rc != SQLITE_OK) {
+        ReportFailure(s, "cannot write " + std::to_string(s.pending.size() + (s.clearAll ? 1 : 0)) +
+                             " change(s) to " + s.path + " (" + sqlite3_errmsg(s.db) + ")");
+        return false;
+    }
+    if (s.failing) Log::Info("PREFS: ", s.path, " takes writes again; the kept changes are saved");
+    s.failing = false;
+    s.pending.clear();
+    s.clearAll = false;
+    return true;
+}
+
+// A change made before the file could be read: one more try to read it (not held back by the retry
+// interval: it happens once), else this run keeps to memory.
+void BeforeChange(Store& s) {
+    if (s.mode != Mode::Unread) return;
+    if (Reopen(s)) return;
+    s.mode = Mode::SessionOnly;
+    Log::Error("PREFS: ", s.path,
+               " could not be read; this run's changes stay in memory and the file is left as it is");
+}
+
+void Change(const std::string& key, std::optional<Value> value) {
+    Store& s = S();
+    if (value)
+        s.values[key] = *value;
+    else
+        s.values.erase(key);
+    s.pending[key] = std::move(value);
+    if (s.batchDepth == 0) FlushPending(s, false);
+}
+
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
@@ -211,55 +401,11 @@ bool SameValue(const Value& a, const Value& b) {
 void Write(const std::string& key, Value value) {
     EnsureOpen();
     Store& s = S();
+    BeforeChange(s);
     auto it = s.values.find(key);
     if (it != s.values.end() && SameValue(it->second, value)) return;
-    if (s.upsert) {
-        sqlite3_bind_text(s.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(s.upsert, 2, static_cast<int>(value.index()));
-        if (auto* i = std::get_if<int32_t>(&value))
-            sqlite3_bind_int(s.upsert, 3, *i);
-        else if (auto* f = std::get_if<float>(&value))
-            sqlite3_bind_double(s.upsert, 3, static_cast<double>(*f));
-        else {
-            const std::string& t = std::get<std::string>(value);
-            sqlite3_bind_text(s.upsert, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
-        }
-        int rc = sqlite3_step(s.upsert);
-        if (rc != SQLITE_DONE) Log::Error("PREFS: cannot write \"", key, "\": ", sqlite3_errmsg(s.db));
-        sqlite3_reset(s.upsert);
-        sqlite3_clear_bindings(s.upsert);
-    }
-    if (it != s.values.end())
-        it->second = std::move(value);
-    else
-        s.values.emplace(key, std::move(value));
+    Change(key, std::move(value));
 }
-
-}  // namespace
-
-PlayerPrefs::Transaction::Transaction() {
-    EnsureOpen();
-    Store& s = S();
-    if (s.transactionDepth++ == 0 && s.db) {
-        int rc = Exec(s.db, "BEGIN IMMEDIATE");
-        if (rc != SQLITE_OK) Log::Error("PREFS: cannot start a transaction: ", sqlite3_errmsg(s.db));
-    }
-}
-
-PlayerPrefs::Transaction::~Transaction() {
-    Store& s = S();
-    if (s.transactionDepth <= 0) return;
-    if (--s.transactionDepth == 0 && s.db && !sqlite3_get_autocommit(s.db)) {
-        int rc = Exec(s.db, "COMMIT");
-        if (rc != SQLITE_OK) {
-            Log::Error("PREFS: cannot commit a transaction: ", sqlite3_errmsg(s.db),
-                       "; values stay in memory");
-            Exec(s.db, "ROLLBACK");
-        }
-    }
-}
-
-namespace {
 
 template <class T>
 const T* Find(const std::string& key) {
@@ -310,66 +456,107 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
     EnsureOpen();
     Store& s = S();
-    auto it = s.values.find(key);
-    if (it == s.values.end()) return;
-    if (s.erase) {
-        sqlite3_bind_text(s.erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (sqlite3_step(s.erase) != SQLITE_DONE)
-            Log::Error("PREFS: cannot delete \"", key, "\": ", sqlite3_errmsg(s.db));
-        sqlite3_reset(s.erase);
-        sqlite3_clear_bindings(s.erase);
-    }
-    s.values.erase(it);
+    if (!s.values.contains(key)) return;
+    BeforeChange(s);
+    Change(key, std::nullopt);
 }
 
 void PlayerPrefs::DeleteAll() {
     EnsureOpen();
     Store& s = S();
-    if (s.db && Exec(s.db, "DELETE FROM prefs") != SQLITE_OK)
-        Log::Error("PREFS: cannot clear the store: ", sqlite3_errmsg(s.db));
+    BeforeChange(s);
     s.values.clear();
+    s.pending.clear();
+    s.clearAll = true;
+    if (s.batchDepth == 0) FlushPending(s, false);
+}
+
+PlayerPrefs::Batch::Batch() {
+    ++S().batchDepth;
+}
+
+PlayerPrefs::Batch::~Batch() {
+    Store& s = S();
+    if (--s.batchDepth == 0) FlushPending(s, false);
+}
+
+bool PlayerPrefs::Flush() {
+    return FlushPending(S(), true);
+}
+
+size_t PlayerPrefs::PendingChanges() {
+    const Store& s = S();
+    return s.pending.size() + (s.clearAll ? 1 : 0);
 }
 
 bool PlayerPrefs::Open(const std::string& dir) {
     Close();
     Store& s = S();
-    s.open = true;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    std::string path = (fs::path(dir) / kFileName).string();
+    s.path = (fs::path(dir) / kFileName).string();
+    const bool existed = fs::exists(fs::symlink_status(s.path, ec));
 
     std::string reason;
-    OpenResult r = TryOpen(path, s, reason);
+    OpenResult r = OpenFile(s.path, Access::ReadWrite, s, s.values, reason);
     if (r == OpenResult::Bad) {
-        std::string aside = MoveAside(path);
+        std::string aside = MoveAside(s.path);
         if (!aside.empty()) {
-            Log::Error("PREFS: ", path, " cannot be used (", reason, "); moved aside to ", aside,
+            Log::Error("PREFS: ", s.path, " cannot be used (", reason, "); moved aside to ", aside,
                        "; starting a fresh store");
-            r = TryOpen(path, s, reason);
+            r = OpenFile(s.path, Access::ReadWrite, s, s.values, reason);
         }
     }
-    if (r != OpenResult::Ok) {
-        Log::Error("PREFS: no usable store at ", path, " (", reason, "); keeping preferences in memory only");
-        s.values.clear();
-        return false;
+    if (r == OpenResult::Ok) {
+        s.mode = Mode::Writable;
+        return true;
     }
-    s.path = path;
-    return true;
+    s.failing = true;
+    s.nextRetry = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                           std::chrono::duration<double>(kRetrySeconds));
+    std::string readReason;
+    if (!existed || !fs::is_regular_file(s.path, ec)) {
+        s.values.clear();
+        s.mode = Mode::Waiting;
+        Log::Error("PREFS: cannot create ", s.path, " (", reason,
+                   "); keeping preferences in memory until it can be written");
+    } else if (OpenFile(s.path, Access::ReadOnly, s, s.values, readReason) == OpenResult::Ok ||
+               OpenFile(s.path, Access::Immutable, s, s.values, readReason) == OpenResult::Ok) {
+        s.mode = Mode::Waiting;
+        Log::Error("PREFS: cannot open ", s.path, " for writing (", reason,
+                   "); its values are read, and changes are kept in memory until it can be written");
+    } else {
+        s.values.clear();
+        s.mode = Mode::Unread;
+        Log::Error("PREFS: cannot read ", s.path, " (", reason,
+                   "); the file is kept, and the run starts from defaults");
+    }
+    return false;
 }
 
 void PlayerPrefs::Close() {
     Store& s = S();
+    if (s.hasPending() && s.mode != Mode::SessionOnly && s.mode != Mode::Closed) {
+        // Shutting down may wait a moment for a lock held elsewhere.
+        if (s.db) sqlite3_busy_timeout(s.db, 1000);
+        if (!FlushPending(s, true))
+            Log::Error("PREFS: ", PendingChanges(), " change(s) of this run could not be saved to ", s.path);
+    }
     s.closeDb();
     s.values.clear();
+    s.pending.clear();
+    s.clearAll = false;
+    s.failing = false;
+    s.nextRetry = {};
     s.path.clear();
-    s.open = false;
+    s.mode = Mode::Closed;
 }
 
 bool PlayerPrefs::IsOpen() {
-    return S().open;
+    return S().mode != Mode::Closed;
 }
 bool PlayerPrefs::IsPersistent() {
-    return S().db != nullptr;
+    return S().mode == Mode::Writable;
 }
 std::string PlayerPrefs::FilePath() {
     return S().path;

@@ -1,10 +1,7 @@
 #include "engine/platform/StreamingAssets.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/base/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Paths.h"
 
@@ -31,21 +28,11 @@ bool StreamingAssets::IsRemote(const std::string& path) {
 }
 
 bool StreamingAssets::ReadAllText(const std::string& path, std::string& out) {
-    out.clear();
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        Log::Warning("ASSETS: cannot open ", path);
+    std::string why;
+    if (!Files::Read(path, out, &why)) {
+        Log::Warning("ASSETS: cannot read ", path, " (", why, ")");
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) {
-        Log::Warning("ASSETS: cannot read ", path);
-        return false;
-    }
-    out = s.str();
     return true;
 }
 

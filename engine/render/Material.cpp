@@ -1,4 +1,6 @@
 #include "engine/render/Material.h"
+#include "engine/base/JsonText.h"
+#include "engine/platform/Files.h"
 
 #include <filesystem>
 
@@ -165,8 +167,9 @@ MaterialPtr Materials::Find(const std::string& name) {
     } else if (!name.empty() && name.find("..") == std::string::npos) {
         std::string path = Paths::Asset("materials/" + name + ".json");
         std::string text;
-        if (!std::filesystem::exists(path) || !ReadTextFile(path, text)) return nullptr;
-        Json j = Json::parse(text, nullptr, false);
+        if (!Files::IsFile(path) || !ReadTextFile(path, text)) return nullptr;
+        Json j;
+        JsonText::Parse(text, j);
         LoadContext ctx(path);
         m = std::make_shared<Material>();
         if (j.is_discarded() || !m->ReadJson(j, ctx)) {

@@ -1,4 +1,6 @@
 #include "engine/render/Sprite.h"
+#include "engine/base/JsonText.h"
+#include "engine/platform/Files.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -68,9 +70,9 @@ SpritePtr Sprite::FromSvgData(const std::string& name, const std::string& svgTex
 }
 
 SpritePtr Sprite::FromSvgFile(const std::string& name, const std::string& path) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        Log::Error("RENDER: cannot read art file ", path);
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        Log::Error("RENDER: cannot read art file ", path, " (", why, ")");
         return nullptr;
     }
     return FromSvgData(name, text);
@@ -299,8 +301,9 @@ void ApplyManifest(Library& lib, Sprite& s) {
         lib.manifestRead = true;
         std::string text;
         std::string path = Paths::Asset("art/sprites.json");
-        if (std::filesystem::exists(path) && ReadTextFile(path, text)) {
-            Json j = Json::parse(text, nullptr, false);
+        if (Files::IsFile(path) && ReadTextFile(path, text)) {
+            Json j;
+            JsonText::Parse(text, j);
             if (j.is_object())
                 lib.manifest = std::move(j);
             else
@@ -335,7 +338,7 @@ SpritePtr Sprites::Find(const std::string& name) {
     SpritePtr s = BuiltIn(name);
     if (!s && !name.empty() && name.find("..") == std::string::npos) {
         std::string path = Paths::Asset("art/" + name + ".svg");
-        if (std::filesystem::exists(path)) s = Sprite::FromSvgFile(name, path);
+        if (Files::IsFile(path)) s = Sprite::FromSvgFile(name, path);
     }
     if (!s) return nullptr;
     ApplyManifest(lib, *s);

@@ -72,6 +72,10 @@ bool ReadNumber(const Json& j, double& out, LoadContext& ctx, const char* kind) 
         return false;
     }
     out = j.get<double>();
+    if (!IsAuthoredNumber(out)) {
+        ctx.error(std::string("expected ") + kind + " between -1e6 and 1e6, found " + j.dump());
+        return false;
+    }
     return true;
 }
 
@@ -105,8 +109,9 @@ bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) {
-            ctx.error(std::string("expected ") + kind + ", found " + j.dump());
+        if (!j[i].is_number() || !IsAuthoredNumber(j[i].get<double>())) {
+            ctx.error(std::string("expected ") + kind + " of numbers between -1e6 and 1e6, found " +
+                      j.dump());
             return false;
         }
         out[i] = j[i].get<float>();

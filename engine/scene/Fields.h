@@ -4,7 +4,9 @@
 // references into the cloned subtree remapped), debug dumps and calls by name (delayed calls,
 // authored call lists). Field types plug in through FieldTraits<T>.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -192,6 +194,14 @@ void FieldVisitor::field(const char* name, T& value) {
 
 // ---- Built-in field types ----
 
+// Authored numbers are finite and at most this large (the largest shipped one is about 1000), so
+// nothing from a file can push a NaN, an infinity or an overflow into physics or layout.
+constexpr double kMaxAuthoredNumber = 1e6;
+// Whether d is a number a file may author.
+inline bool IsAuthoredNumber(double d) {
+    return d >= -kMaxAuthoredNumber && d <= kMaxAuthoredNumber;
+}
+// Reads a number that IsAuthoredNumber accepts; reports anything else.
 bool ReadNumber(const Json& j, double& out, LoadContext& ctx, const char* kind);
 
 template <>
@@ -207,7 +217,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
     static bool Read(T& v, const Json& j, LoadContext& ctx) {
         double d;
         if (!ReadNumber(j, d, ctx, "an integer")) return false;
-        if (d != static_cast<double>(static_cast<long long>(d))) {
+        if (d != std::floor(d) || d < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+            d > static_cast<double>(std::numeric_limits<T>::max())) {
             ctx.error("expected an integer, found " + j.dump());
             return false;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -44,6 +45,8 @@ void FrameLoop::RemoveHook(int id) {
 }
 
 void FrameLoop::RunFrame(double realDelta) {
+    // The preference writes of one frame are one transaction, committed as the frame ends.
+    PlayerPrefs::Batch prefsBatch;
     Time::BeginFrame(realDelta);
     MainThread::Drain();
     SceneManager::Tick();

@@ -13,9 +13,10 @@ struct Slots {
     uint64_t nextId = 1;
 };
 
+// Never destroyed, so objects that die during the exit (in static holders) still find it.
 Slots& S() {
-    static Slots s;
-    return s;
+    static auto* s = new Slots();
+    return *s;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "engine/scene/Prefab.h"
+#include "engine/base/JsonText.h"
+#include "engine/platform/Files.h"
 
 #include <fstream>
 #include <map>
@@ -19,9 +21,12 @@ struct Library {
     std::set<std::string> loading;  // guards against prefabs that contain themselves
     std::set<std::string> failed;   // reported once
 };
+// Never destroyed: templates are game objects whose components unregister from registries
+// (object handles, canvases, layout groups) that the exit may already have taken down. Tests and
+// scene changes empty it with Prefabs::Clear.
 Library& Lib() {
-    static Library l;
-    return l;
+    static auto* l = new Library();
+    return *l;
 }
 
 const char* const kNodeKeys[] = {"name",  "tag",        "layer",    "active", "position", "rotation",
@@ -42,7 +47,7 @@ struct PathScope {
 bool ReadFloatArray(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() < 2 || j.size() > n) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number() || !IsAuthoredNumber(j[i].get<double>())) return false;
         out[i] = j[i].get<float>();
     }
     return true;
@@ -274,7 +279,8 @@ bool PrefabLoader::ReadTransform(const Json& node, Transform* t, LoadContext& ct
             t->setLocalPosition({f[0], f[1], f[2]});
         } else {
             ctx.field = "position";
-            ctx.error("expected [x, y] or [x, y, z], found " + node["position"].dump());
+            ctx.error("expected [x, y] or [x, y, z] (numbers between -1e6 and 1e6), found " +
+                      node["position"].dump());
             ctx.field.clear();
             ok = false;
         }
@@ -282,13 +288,13 @@ bool PrefabLoader::ReadTransform(const Json& node, Transform* t, LoadContext& ct
     if (node.contains("rotation")) {
         const Json& r = node["rotation"];
         float f[3] = {0, 0, 0};
-        if (r.is_number()) {
+        if (r.is_number() && IsAuthoredNumber(r.get<double>())) {
             t->setLocalRotation(Quaternion::Euler(0, 0, r.get<float>()));
         } else if (ReadFloatArray(r, f, 3) && r.size() == 3) {
             t->setLocalRotation(Quaternion::Euler(f[0], f[1], f[2]));
         } else {
             ctx.field = "rotation";
-            ctx.error("expected degrees about z or [x, y, z], found " + r.dump());
+            ctx.error("expected degrees about z or [x, y, z] (between -1e6 and 1e6), found " + r.dump());
             ctx.field.clear();
             ok = false;
         }
@@ -296,14 +302,15 @@ bool PrefabLoader::ReadTransform(const Json& node, Transform* t, LoadContext& ct
     if (node.contains("scale")) {
         const Json& s = node["scale"];
         float f[3] = {1, 1, 1};
-        if (s.is_number()) {
+        if (s.is_number() && IsAuthoredNumber(s.get<double>())) {
             float v = s.get<float>();
             t->setLocalScale({v, v, v});
         } else if (ReadFloatArray(s, f, 3)) {
             t->setLocalScale({f[0], f[1], s.size() == 3 ? f[2] : 1.0f});
         } else {
             ctx.field = "scale";
-            ctx.error("expected a number, [sx, sy] or [sx, sy, sz], found " + s.dump());
+            ctx.error("expected a number, [sx, sy] or [sx, sy, sz] (between -1e6 and 1e6), found " +
+                      s.dump());
             ctx.field.clear();
             ok = false;
         }
@@ -332,9 +339,10 @@ std::unique_ptr<GameObject> PrefabLoader::Build(const Json& node, LoadContext& c
 std::unique_ptr<GameObject> PrefabLoader::FromText(const std::string& text, const std::string& fileName,
                                                    std::vector<std::string>* errors) {
     LoadContext ctx(fileName);
-    Json j = Json::parse(text, nullptr, false, true);
-    if (j.is_discarded()) {
-        ctx.error("not valid JSON");
+    Json j;
+    std::string why;
+    if (!JsonText::Parse(text, j, &why, true)) {
+        ctx.error(why);
         if (errors) *errors = ctx.errors();
         return nullptr;
     }
@@ -345,9 +353,9 @@ std::unique_ptr<GameObject> PrefabLoader::FromText(const std::string& text, cons
 
 std::unique_ptr<GameObject> PrefabLoader::FromFile(const std::string& path,
                                                    std::vector<std::string>* errors) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        std::string line = path + ": cannot read the file";
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        std::string line = path + ": cannot read the file (" + why + ")";
         Log::Error("LOAD: ", line);
         if (errors) *errors = {line};
         return nullptr;
@@ -355,13 +363,8 @@ std::unique_ptr<GameObject> PrefabLoader::FromFile(const std::string& path,
     return FromText(text, path, errors);
 }
 
-bool ReadTextFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why) {
+    return Files::Read(path, out, why);
 }
 
 GameObject* Prefabs::Get(const std::string& name) {
@@ -371,6 +374,12 @@ GameObject* Prefabs::Get(const std::string& name) {
     if (lib.failed.contains(name)) return nullptr;
     if (lib.loading.contains(name)) {
         Log::Error("LOAD: prefab \"", name, "\" contains itself");
+        return nullptr;
+    }
+    // Prefab names stay inside the prefabs folder, as art and material names do.
+    if (name.empty() || name.find("..") != std::string::npos) {
+        Log::Error("LOAD: prefab name \"", name, "\" is not a name inside the prefabs folder");
+        lib.failed.insert(name);
         return nullptr;
     }
     lib.loading.insert(name);

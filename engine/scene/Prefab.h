@@ -51,7 +51,8 @@ public:
     static void Clear();
 };
 
-// Reads a whole text file; false (logged under prefix) when it cannot be read.
-bool ReadTextFile(const std::string& path, std::string& out);
+// Reads a whole text file of bounded size (Files::Read); false, with the reason in why, when it
+// cannot be read.
+bool ReadTextFile(const std::string& path, std::string& out, std::string* why = nullptr);
 
 }  // namespace zr

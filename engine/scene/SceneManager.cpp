@@ -1,4 +1,5 @@
 #include "engine/scene/SceneManager.h"
+#include "engine/base/JsonText.h"
 
 #include <map>
 #include <vector>
@@ -38,13 +39,17 @@ State& S() {
 
 bool BuildFile(const SceneInfo& info, std::vector<std::unique_ptr<GameObject>>& out) {
     std::string path = Paths::Asset(info.assetPath);
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        Log::Error("SCENE: cannot read ", path);
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        Log::Error("SCENE: cannot read ", path, " (", why, ")");
         return false;
     }
-    Json j = Json::parse(text, nullptr, false, true);
-    if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+    Json j;
+    if (!JsonText::Parse(text, j, &why, true)) {
+        Log::Error("SCENE: ", path, ": ", why);
+        return false;
+    }
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
         Log::Error("SCENE: ", path, ": expected {\"objects\": [nodes]}");
         return false;
     }

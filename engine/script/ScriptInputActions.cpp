@@ -197,9 +197,10 @@ bool RegisterInputScript() {
         int w = 0, h = 0;
         if (a.is_object() && a.contains("size")) {
             const Json& size = a["size"];
-            if (!size.is_array() || size.size() != 2 || !size[0].is_number_integer() ||
-                !size[1].is_number_integer() || size[0].get<int>() < 16 || size[1].get<int>() < 16 ||
-                size[0].get<int>() > 8192 || size[1].get<int>() > 8192) {
+            // Compared as wide numbers: a size past the integer range must not wrap into range.
+            auto side = [&](size_t i) { return size[i].is_number_integer() ? size[i].get<double>() : 0.0; };
+            if (!size.is_array() || size.size() != 2 || side(0) < 16 || side(1) < 16 || side(0) > 8192 ||
+                side(1) > 8192) {
                 e = "expected a size [width, height] in pixels (16 to 8192), found " + size.dump();
                 return nullptr;
             }

@@ -4,8 +4,11 @@
 #include "engine/script/ScriptRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -108,6 +111,48 @@ bool ReadSeconds(const nlohmann::json& arg, double& out, std::string& error) {
     }
     out = arg.get<double>();
     return true;
+}
+
+// A script's numbers past these limits are mistakes in the file, refused before it runs.
+constexpr double kMaxScriptSeconds = 3600;   // a wait, hold or timeout
+constexpr double kMaxClockSeconds = 1e9;     // one step of the wall clock (about 31 years)
+constexpr double kMaxPointCoordinate = 100;  // world units from the centre (the view spans about 10)
+constexpr double kMaxSpeed = 1000;           // world units per second
+
+// Keys beside the action that modify it rather than name another action.
+bool IsModifier(const std::string& key) {
+    return key == "timeout" || key == "speed" || key == "at";
+}
+
+bool Within(const nlohmann::json& v, double limit) {
+    return !v.is_number() || std::fabs(v.get<double>()) <= limit;
+}
+
+// What makes one action absurd, or empty when it is within the limits.
+std::string OutOfLimits(const std::string& name, const nlohmann::json& action) {
+    const nlohmann::json& arg = action[name];
+    const std::string seconds =
+        "lasts longer than " + std::to_string(static_cast<int>(kMaxScriptSeconds)) + " s";
+    if ((name == "wait" || name == "wait_real" || name == "hold") && !Within(arg, kMaxScriptSeconds))
+        return seconds;
+    for (const nlohmann::json* holder : {&action, &arg})
+        if (holder->is_object())
+            for (const char* key : {"for", "timeout"})
+                if (holder->contains(key) && !Within((*holder)[key], kMaxScriptSeconds))
+                    return std::string("\"") + key + "\" " + seconds;
+    if (name == "clock" && !Within(arg, kMaxClockSeconds)) return "moves the clock by more than 1e9 s";
+    if (action.contains("speed") && !Within(action["speed"], kMaxSpeed)) return "\"speed\" is above 1000";
+    std::vector<const nlohmann::json*> points;
+    if (name == "drag" && arg.is_array())
+        for (const auto& p : arg) points.push_back(&p);
+    if (name == "press" || name == "move" || name == "tap_world") points.push_back(&arg);
+    for (const nlohmann::json* holder : {&action, &arg})
+        if (holder->is_object() && holder->contains("at")) points.push_back(&(*holder)["at"]);
+    for (const nlohmann::json* p : points)
+        if (p->is_array() && p->size() == 2 &&
+            (!Within((*p)[0], kMaxPointCoordinate) || !Within((*p)[1], kMaxPointCoordinate)))
+            return "point " + p->dump() + " is more than 100 world units from the centre";
+    return "";
 }
 
 void RegisterCore() {
@@ -249,19 +294,69 @@ bool ScriptRunner::HasAction(const std::string& name) {
 }
 
 bool ScriptRunner::Load(const std::string& path, Json& out, std::string& error) {
-    std::string text;
-    if (!ReadTextFile(path, text)) {
-        error = path + ": cannot read the file";
+    std::string text, why;
+    if (!ReadTextFile(path, text, &why)) {
+        error = path + ": cannot read the file (" + why + ")";
         return false;
     }
-    out = Json::parse(text, nullptr, false, true);
-    if (out.is_discarded()) {
-        error = path + ": not valid JSON";
+    if (!JsonText::Parse(text, out, &why, true)) {
+        error = path + ": " + why;
         return false;
     }
     if (!out.is_object() || !out.contains("actions") || !out["actions"].is_array()) {
         error = path + ": a script is an object with an \"actions\" list";
         return false;
+    }
+    if (!Check(out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::Check(const Json& script, std::string& error) {
+    RegisterCore();
+    const Json& actions = script["actions"];
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const Json& a = actions[i];
+        const std::string at = "action " + std::to_string(i + 1);
+        if (!a.is_object() || a.empty()) {
+            error = at + " is not an object with one action";
+            return false;
+        }
+        std::vector<std::string> names;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (!IsModifier(it.key())) names.push_back(it.key());
+        if (names.size() != 1) {
+            error =
+                at + (names.empty() ? " names no action"
+                                    : " names two actions (\"" + names[0] + "\" and \"" + names[1] + "\")");
+            return false;
+        }
+        const std::string& name = names[0];
+        auto f = R().actions.find(name);
+        if (f == R().actions.end()) {
+            error = at + ": unknown action \"" + name + "\"";
+            return false;
+        }
+        if (std::string why = OutOfLimits(name, a); !why.empty()) {
+            error = at + " (" + name + ") " + why;
+            return false;
+        }
+        // The action's own checks, as Run will make them.
+        std::string why;
+        if (name == "until" && a.contains("timeout")) {
+            if (!a[name].is_string() || !a["timeout"].is_number() || a["timeout"].get<double>() < 0)
+                why = "expected a condition name and \"timeout\" in seconds (a number >= 0)";
+        } else if (!f->second(name == "drag" || name == "hold" ? a : a[name], why)) {
+            if (why.empty()) why = "not a usable argument";
+        } else {
+            why.clear();
+        }
+        if (!why.empty()) {
+            error = at + " (" + name + "): " + why;
+            return false;
+        }
     }
     return true;
 }
@@ -295,13 +390,20 @@ bool ScriptRunner::ApplyPreamble(const Json& script, std::string& error) {
         }
         for (auto it = p.begin(); it != p.end(); ++it) {
             const Json& v = it.value();
-            if (v.is_number_integer())
+            if (v.is_number_integer() && !Within(v, std::numeric_limits<int>::max())) {
+                error = "pref \"" + it.key() + "\" does not fit an integer: " + v.dump();
+                return false;
+            } else if (v.is_number_integer())
                 PlayerPrefs::SetInt(it.key(), v.get<int>());
-            else if (v.is_number())
+            else if (v.is_number() && !Within(v, std::numeric_limits<float>::max())) {
+                error = "pref \"" + it.key() + "\" does not fit a float: " + v.dump();
+                return false;
+            } else if (v.is_number())
                 PlayerPrefs::SetFloat(it.key(), v.get<float>());
             else if (v.is_string())
                 PlayerPrefs::SetString(it.key(), v.get<std::string>());
-            else if (v.is_object() && v.contains("moment") && v["moment"].is_number())
+            else if (v.is_object() && v.contains("moment") && v["moment"].is_number() &&
+                     Within(v["moment"], kMaxClockSeconds))
                 PlayerPrefs::SetString(it.key(),
                                        WallClock::Now().AddSeconds(v["moment"].get<double>()).ToString());
             else {

@@ -51,6 +51,9 @@ public:
 
     // Reads and checks the file's shape; false with a message naming what is wrong.
     static bool Load(const std::string& path, Json& out, std::string& error);
+    // Checks every action before anything runs: one action per object, a known action with a
+    // usable argument, and no absurd length, distance or size; false with the reason.
+    static bool Check(const Json& script, std::string& error);
     // Applies "seed", "clock" and "prefs" (before the game starts). An optional "scene" names a
     // sandbox scene to play instead of the game; the command that runs the script loads it.
     static bool ApplyPreamble(const Json& script, std::string& error);

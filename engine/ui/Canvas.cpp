@@ -63,8 +63,9 @@ void LayOut(GameObject* go, const Rect* rect) {
 namespace {
 // Every canvas that exists; layout walks the live ones each frame.
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
+    // Never destroyed: components of static prefab libraries leave it during the exit.
+    static auto* all = new std::vector<Canvas*>();
+    return *all;
 }
 }  // namespace
 

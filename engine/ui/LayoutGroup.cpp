@@ -6,8 +6,9 @@
 namespace zr {
 namespace {
 std::vector<LayoutGroup*>& Groups() {
-    static std::vector<LayoutGroup*> all;
-    return all;
+    // Never destroyed: components of static prefab libraries leave it during the exit.
+    static auto* all = new std::vector<LayoutGroup*>();
+    return *all;
 }
 }  // namespace
 

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -28,6 +29,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
         });
+        // One byte every 100 ms, for ever (until the test ends): no read ever times out.
+        s.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return !ending_ && sink.write("x", 1);
+            });
+        });
         s.Get("/lang/EN_Language_Data.json", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"items":[]})", "application/json");
         });
@@ -42,6 +50,11 @@ protected:
     static bool RunUntilDone(const HttpRequest& r) {
         return RunFramesUntil([&] { return r.done(); });
     }
+    void TearDown() override {
+        ending_ = true;
+        PrefsFixture::TearDown();
+    }
+    std::atomic<bool> ending_{false};
     LoopbackServer srv;
 };
 
@@ -136,6 +149,31 @@ TEST_F(HttpClientTest, StreamingAssetsReadLocalFilesAtOnceAndRemoteOnesOverHttp)
     EXPECT_FALSE(fetched->done());
     ASSERT_TRUE(RunUntilDone(*fetched));
     EXPECT_EQ(fetched->text(), R"({"items":[]})");
+}
+
+}  // namespace zr::test
+
+namespace zr::test {
+
+// A server that trickles its answer is cut off at the request's own timeout, and shutting down
+// ends a stalled request at once.
+TEST_F(HttpClientTest, ATricklingAnswerEndsAtTheTimeoutAndShutdownWaitsForNone) {
+    auto t0 = std::chrono::steady_clock::now();
+    auto r = HttpClient::Get(srv.Url("/trickle"), 0.6f);
+    ASSERT_TRUE(RunUntilDone(*r));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_FALSE(r->succeeded());
+    EXPECT_NE(r->error().find("stopped"), std::string::npos) << r->error();
+    EXPECT_LT(took, 1.5);
+
+    auto stalled = HttpClient::Get(srv.Url("/trickle"), 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    t0 = std::chrono::steady_clock::now();
+    HttpClient::Shutdown();
+    took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_LT(took, 0.5);
+    ASSERT_TRUE(RunUntilDone(*stalled));
+    EXPECT_FALSE(stalled->succeeded());
 }
 
 }  // namespace zr::test

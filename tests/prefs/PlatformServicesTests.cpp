@@ -132,4 +132,36 @@ TEST_F(PlatformServicesTest, AnUnreadableScheduleIsReportedAndReplaced) {
     EXPECT_EQ(LocalNotifications::Scheduled().size(), 1u);
 }
 
+// Values of the wrong type in a schedule file: each is skipped with a line, the rest is read.
+TEST_F(PlatformServicesTest, ScheduleValuesOfTheWrongTypeAreSkipped) {
+    struct Case {
+        const char* file;
+        size_t channels, reminders;
+        const char* line;
+    };
+    const char* good = R"({"id": 1, "channel": "c", "fireTime": "2030-01-01T10:00:00+00:00"})";
+    for (const Case& c : {
+             Case{R"({"channels": [{"id": "c", "importance": "high"}], "notifications": []})", 1, 0,
+                  "has an unreadable importance"},
+             Case{R"({"channels": "c", "notifications": [GOOD]})", 0, 1, "\"channels\" in"},
+             Case{R"({"channels": [], "notifications": {"id": 1}})", 0, 0, "\"notifications\" in"},
+             Case{R"({"notifications": [{"id": "one", "fireTime": "2030-01-01T10:00:00+00:00"}, GOOD]})", 0,
+                  1, "skipping an unreadable entry"},
+             Case{R"({"notifications": [{"id": 99999999999, "fireTime": "2030-01-01T10:00:00+00:00"}]})", 0,
+                  0, "skipping an unreadable entry"},
+             Case{R"({"notifications": [{"id": 2, "fireTime": 17}, 5, GOOD]})", 0, 1,
+                  "skipping an unreadable entry"},
+             Case{R"([1, 2])", 0, 0, "is not a readable schedule"},
+         }) {
+        SCOPED_TRACE(c.file);
+        std::string text = c.file;
+        if (auto at = text.find("GOOD"); at != std::string::npos) text.replace(at, 4, good);
+        std::ofstream(LocalNotifications::FilePath(), std::ios::trunc) << text;
+        LogCapture log;
+        EXPECT_EQ(LocalNotifications::Channels().size(), c.channels);
+        EXPECT_EQ(LocalNotifications::Scheduled().size(), c.reminders);
+        EXPECT_TRUE(log.contains(c.line)) << log.text();
+    }
+}
+
 }  // namespace zr::test

@@ -131,6 +131,7 @@ TEST_F(PlayerPrefsTest, RowsWrittenByHandAreValidatedOnLoad) {
     EXPECT_FALSE(PlayerPrefs::HasKey("wrongtype"));
     EXPECT_FALSE(PlayerPrefs::HasKey("badtag"));
     EXPECT_TRUE(log.contains("PREFS: ignoring stored key \"wrongtype\""));
+    EXPECT_TRUE(log.contains("PREFS: ignoring stored key \"big\": 9999999999 is outside the integer range"));
     EXPECT_TRUE(MovedAside(dir()).empty());
 }
 
@@ -210,7 +211,7 @@ TEST_F(PlayerPrefsTest, WithoutAUsableFileTheRunKeepsValuesInMemory) {
     std::ofstream(blocked) << "x";
     LogCapture log;
     EXPECT_FALSE(PlayerPrefs::Open(blocked));
-    EXPECT_TRUE(log.contains("keeping preferences in memory only")) << log.text();
+    EXPECT_TRUE(log.contains("keeping preferences in memory until it can be written")) << log.text();
     PlayerPrefs::SetInt("a", 3);
     EXPECT_EQ(PlayerPrefs::GetInt("a", 0), 3);
     EXPECT_FALSE(PlayerPrefs::IsPersistent());

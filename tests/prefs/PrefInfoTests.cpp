@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -248,6 +249,30 @@ TEST_F(PrefInfoTest, TheFirstInstanceIsTheGlobalOneAndOwnsSkinZero) {
     EXPECT_EQ(PrefInfo1::Instance(), first);
     EXPECT_NE(PrefInfo1::Instance(), second);
     EXPECT_EQ(PrefInfo::Instance(), PrefInfo::Instance());
+}
+
+}  // namespace zr::test
+
+namespace zr::test {
+
+// Stored values at the integer limits (a tampered or damaged store) saturate instead of wrapping,
+// and a first premium chapter far below 1 does not send the start-up through billions of keys.
+TEST_F(PrefInfoTest, StoredValuesAtTheLimitsSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    PrefInfo1& p = prefs();
+    PlayerPrefs::SetInt(PrefKeys::LevelFinished(GameMode::Normal), kMax);
+    p.IncreaseLevelFinished(GameMode::Normal);
+    EXPECT_EQ(p.GetLevelFinished(GameMode::Normal), kMax);
+    PlayerPrefs::SetInt("TotalSkip", kMin);
+    p.SetTotalSkipLevel(-1);
+    EXPECT_EQ(PlayerPrefs::GetInt("TotalSkip"), kMin);
+
+    p.chapterTotal = 20;
+    p.InitChapterState(kMin);
+    EXPECT_EQ(p.GetChapterState(1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::ChapterPremium(2), -1), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey(PrefKeys::ChapterPremium(0)));
+    EXPECT_LT(PlayerPrefs::Entries().size(), 60u);
 }
 
 }  // namespace zr::test

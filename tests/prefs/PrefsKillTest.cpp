@@ -1,7 +1,9 @@
-// Durability under SIGKILL: a child process writes to the store in a loop and acknowledges each
-// write through a pipe once the call has returned; the parent kills it at a random moment, reopens
-// the store and checks that it passes the integrity check and holds every acknowledged write. The
-// one write that may have landed without its acknowledgement is accepted either way.
+// Durability under SIGKILL: a child process writes to the store in a loop and acknowledges what
+// is committed through a pipe (a plain write once the call has returned; during play, a frame's
+// writes once the frame has ended); the parent kills it at a random moment, reopens the store and
+// checks that it passes the integrity check and holds every acknowledged write. The writes that
+// may have landed without their acknowledgement (the one set, or the whole next frame) are accepted
+// all or none. ZIPLINE_KILLS=N raises the number of kills for a long run.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,8 +14,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -22,6 +26,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/FrameLoop.h"
+#include "flow/Controller.h"
+#include "flow/GameScenes.h"
 #include "support/SceneFixture.h"
 
 namespace zr::test {
@@ -95,12 +102,39 @@ bool Holds(const Model& m, int key) {
     return false;
 }
 
-[[noreturn]] void ChildLoop(const std::string& dir, int gen, int fd) {
-    Log::SetQuiet(true);
+// One write per acknowledgement, outside any frame.
+[[noreturn]] void PlainWriter(const std::string& dir, int gen, int fd) {
     if (!PlayerPrefs::Open(dir) || !PlayerPrefs::IsPersistent()) _exit(3);
     for (int32_t n = 0;; ++n) {
         Perform(OpAt(gen, n));
         if (write(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+    }
+}
+
+// Writes in frame f: 1 + f % 4 of them, all in one frame's transaction.
+int OpsInFrame(size_t frame) {
+    return 1 + static_cast<int>(frame % 4);
+}
+
+// The game's frames, with a hook that adds this generation's writes to each; the last write of a
+// frame is acknowledged once the frame has ended.
+struct PlayWriter {
+    int gen = 0;
+    int32_t next = 0;
+    size_t frame = 0;
+};
+PlayWriter& Writer() {
+    static PlayWriter w;
+    return w;
+}
+
+[[noreturn]] void PlayingWriter(const std::string& dir, int gen, int fd) {
+    if (!PlayerPrefs::Open(dir) || !PlayerPrefs::IsPersistent()) _exit(3);
+    Writer() = PlayWriter{gen, 0, 0};
+    for (;;) {
+        FrameLoop::RunFrame(1.0 / 60.0);
+        int32_t last = Writer().next - 1;
+        if (write(fd, &last, sizeof last) != static_cast<ssize_t>(sizeof last)) _exit(4);
     }
 }
 
@@ -124,28 +158,33 @@ bool ReadAcks(int fd, std::vector<int32_t>& acks, std::string& partial) {
     }
 }
 
-}  // namespace
-
-TEST(PrefsDurability, EveryAcknowledgedWriteSurvivesSigkill) {
-    if (!std::getenv("ZIPLINE_LOG")) Log::SetQuiet(true);
-    const std::string dir = Paths::MakeTempDir("zipline-prefs-kill");
-    constexpr int kMaxKills = 150;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
-    std::mt19937 rng(20240611);
-    std::uniform_int_distribution<int> lifeMicros(0, 30000);
-
-    Model model;
+struct KillStats {
     int kills = 0, losses = 0, landedUnacknowledged = 0;
     long long acknowledged = 0, checked = 0;
-    for (int gen = 0; gen < kMaxKills && std::chrono::steady_clock::now() < deadline; ++gen) {
+};
+
+// Kills writer children until maxKills or the deadline; unacknowledged(acks) is how many writes
+// after the last acknowledged one may have landed, all or none.
+KillStats KillRun(const std::string& dir, const std::function<void(int gen, int fd)>& child,
+                  const std::function<int(const std::vector<int32_t>&)>& unacknowledged) {
+    const char* env = std::getenv("ZIPLINE_KILLS");
+    const int maxKills = env ? std::atoi(env) : 150;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(env ? 12 + maxKills / 4 : 12);
+    std::mt19937 rng(20240611);
+    std::uniform_int_distribution<int> lifeMicros(0, 30000);
+    Model model;
+    KillStats st;
+    for (int gen = 0; gen < maxKills && std::chrono::steady_clock::now() < deadline; ++gen) {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
+        EXPECT_EQ(pipe(fds), 0);
         std::fflush(nullptr);
         pid_t pid = fork();
-        ASSERT_GE(pid, 0);
+        EXPECT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            ChildLoop(dir, gen, fds[1]);
+            child(gen, fds[1]);
+            _exit(5);
         }
         close(fds[1]);
         fcntl(fds[0], F_SETFL, O_NONBLOCK);
@@ -161,56 +200,109 @@ TEST(PrefsDurability, EveryAcknowledgedWriteSurvivesSigkill) {
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
-        ++kills;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the writer ended on its own (status " << status << ") in generation " << gen;
+        ++st.kills;
+        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+            ADD_FAILURE() << "the writer ended on its own (status " << status << ") in generation " << gen;
+            return st;
+        }
         while (ReadAcks(fds[0], acks, partial)) {
         }
         close(fds[0]);
 
-        // Acknowledgements come in order, one per write.
-        for (size_t i = 0; i < acks.size(); ++i) ASSERT_EQ(acks[i], static_cast<int32_t>(i));
+        // Acknowledgements come in order.
+        for (size_t i = 1; i < acks.size(); ++i) EXPECT_LE(acks[i - 1], acks[i]);
         const int last = acks.empty() ? -1 : acks.back();
-        acknowledged += static_cast<long long>(acks.size());
+        st.acknowledged += last + 1;
         for (int n = 0; n <= last; ++n) ApplyToModel(model, OpAt(gen, n));
 
-        ASSERT_TRUE(PlayerPrefs::Open(dir));
-        ASSERT_TRUE(PlayerPrefs::IsPersistent());
+        EXPECT_TRUE(PlayerPrefs::Open(dir));
+        EXPECT_TRUE(PlayerPrefs::IsPersistent());
         EXPECT_TRUE(PlayerPrefs::CheckIntegrity()) << "generation " << gen;
-        // The write after the last acknowledgement may or may not have landed.
-        const Op next = OpAt(gen, last + 1);
         Model withNext = model;
-        ApplyToModel(withNext, next);
+        for (int n = last + 1; n <= last + unacknowledged(acks); ++n) ApplyToModel(withNext, OpAt(gen, n));
+        // The store started empty, so a key the model has never seen must be absent.
+        bool old = true, next = true;
         for (int key = 0; key < kKeys; ++key) {
-            // The store started empty, so a key the model has never seen must be absent.
-            ++checked;
-            if (key == next.key && !Holds(model, key) && Holds(withNext, key)) {
-                model = withNext;
-                ++landedUnacknowledged;
-                continue;
-            }
-            if (!Holds(model, key)) {
-                ++losses;
-                ADD_FAILURE() << "generation " << gen << ": key " << KeyName(key)
-                              << " lost its acknowledged value";
-            }
+            ++st.checked;
+            old = old && Holds(model, key);
+            next = next && Holds(withNext, key);
+        }
+        if (!old && next) {
+            model = withNext;
+            ++st.landedUnacknowledged;
+        } else if (!old) {
+            for (int key = 0; key < kKeys; ++key)
+                if (!Holds(model, key)) {
+                    ++st.losses;
+                    ADD_FAILURE() << "generation " << gen << ": key " << KeyName(key)
+                                  << " lost its acknowledged value";
+                }
+            model = withNext;
         }
         PlayerPrefs::Close();
     }
-
     for (const auto& e : std::filesystem::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << e.path();
+    return st;
+}
+
+void Report(const char* what, const KillStats& st) {
     std::printf(
-        "[ kill test ] %d kills, %lld acknowledged writes, %lld values checked, %d losses, "
-        "%d writes landed before their acknowledgement\n",
-        kills, acknowledged, checked, losses, landedUnacknowledged);
-    ::testing::Test::RecordProperty("kills", kills);
-    ::testing::Test::RecordProperty("losses", losses);
-    EXPECT_EQ(losses, 0);
-    EXPECT_GE(kills, 50);
-    EXPECT_GE(acknowledged, 500);
+        "[ kill test ] %s: %d kills, %lld acknowledged writes, %lld values checked, %d losses, "
+        "%d unacknowledged writes (or frames) landed whole\n",
+        what, st.kills, st.acknowledged, st.checked, st.losses, st.landedUnacknowledged);
+    ::testing::Test::RecordProperty("kills", st.kills);
+    ::testing::Test::RecordProperty("losses", st.losses);
+    EXPECT_EQ(st.losses, 0);
+    EXPECT_GE(st.kills, 50);
+    EXPECT_GE(st.acknowledged, 500);
+}
+
+}  // namespace
+
+TEST(PrefsDurability, EveryAcknowledgedWriteSurvivesSigkill) {
+    if (!std::getenv("ZIPLINE_LOG")) Log::SetQuiet(true);
+    const std::string dir = Paths::MakeTempDir("zipline-prefs-kill");
+    KillStats st = KillRun(
+        dir, [&](int gen, int fd) { PlainWriter(dir, gen, fd); },
+        [](const std::vector<int32_t>&) { return 1; });
+    Report("plain sets", st);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+    Log::SetQuiet(false);
+}
+
+// The game runs its start-up and a level while each frame also writes; a frame's writes are one
+// transaction, so the frame the kill interrupted is found whole or not at all.
+TEST(PrefsDurability, EveryFinishedFrameSurvivesSigkillDuringPlay) {
+    if (!std::getenv("ZIPLINE_LOG")) Log::SetQuiet(true);
+    const std::string scratch = Paths::MakeTempDir("zipline-prefs-kill-boot");
+    const std::string dir = Paths::MakeTempDir("zipline-prefs-kill-play");
+    Paths::SetDataDir(scratch);
+    FrameLoop::ResetWorld();
+    ASSERT_TRUE(GameScenes::LoadGame());
+    Controller* app = Controller::Instance;
+    ASSERT_TRUE(app);
+    for (int i = 0; i < 120 && !app->startedUp; ++i) FrameLoop::RunFrame(1.0 / 60.0);
+    ASSERT_TRUE(app->startedUp);
+    ASSERT_TRUE(app->StartLevel(GameMode::Normal, 1, screen::menuchap));
+    int hook = FrameLoop::AddHook(FrameLoop::Stage::PostUpdate, [] {
+        PlayWriter& w = Writer();
+        for (int i = 0; i < OpsInFrame(w.frame); ++i) Perform(OpAt(w.gen, w.next++));
+        ++w.frame;
+    });
+    // The children open their own store; nothing of the parent's may be open across the fork.
+    PlayerPrefs::Close();
+    Paths::SetDataDir(dir);
+    KillStats st = KillRun(
+        dir, [&](int gen, int fd) { PlayingWriter(dir, gen, fd); },
+        [](const std::vector<int32_t>& acks) { return OpsInFrame(acks.size()); });
+    Report("frames of play", st);
+    FrameLoop::RemoveHook(hook);
+    FrameLoop::ResetWorld();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(scratch, ec);
     Log::SetQuiet(false);
 }
 

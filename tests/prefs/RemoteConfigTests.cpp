@@ -156,7 +156,9 @@ TEST_F(RemoteConfigTest, AFailedFetchChangesNothing) {
     PlayerPrefs::SetString("Version", "1.1.0");
     const std::string notAnObject = WriteFile("list.json", "[1, 2, 3]");
     const std::string broken = WriteFile("broken.json", "{\"version\": ");
-    for (const std::string& source : {dir() + "/missing.json", notAnObject, broken}) {
+    // Nesting far past the readers' limit, which would run a recursive reader out of stack.
+    const std::string deep = WriteFile("deep.json", "{\"version\": " + std::string(100000, '[') + "}");
+    for (const std::string& source : {dir() + "/missing.json", notAnObject, broken, deep}) {
         SCOPED_TRACE(source);
         RemoteConfig::SetSource(source);
         LogCapture log;
