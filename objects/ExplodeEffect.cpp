@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "objects/SparkParticles.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -21,11 +22,15 @@ void ExplodeEffect::Active(Vector3 pos, Color, bool vibration) {
     transform()->setLocalPosition(pos);
     gameObject()->SetActive(true);
     if (ani) ani->Play("explode_ani");
-    for (auto& ps : debrisPs)
-        if (ps) {
-            ps->Stop(true, true);
+    for (auto& ps : debrisPs) {
+        if (!ps) continue;
+        ps->Stop(true, true);
+        // Sparks are turned along their flight once they are out.
+        if (auto* sparks = ps->gameObject()->GetComponent<SparkParticles>())
+            sparks->Play();
+        else
             ps->Play();
-        }
+    }
     if (explodeSFX && SoundManager::Instance) SoundManager::Instance->PlaySFX(explodeSFX, 1);
     if (vibration) Vibration::Vibrate(50);
 }

@@ -84,6 +84,25 @@ TEST_F(EffectsTest, PooledBlastsAreReusedOnceThePoolIsWarm) {
     EXPECT_EQ(pool->GetEffect(EffectType::Explode), taken[1]);
 }
 
+TEST_F(EffectsTest, ABlastsSparksPointAlongTheirFlight) {
+    GameObject* go = Prefabs::Instantiate("ExplodeEffect");
+    go->SetActive(false);
+    go->GetComponent<EffectAbstract>()->Active({1, 2, 0}, Color::white(), false);
+    auto* sparks = go->FindChild("Sparks")->GetComponent<ParticleSystem>();
+    Frames(2);
+    std::vector<Particle> ps;
+    ASSERT_GT(sparks->GetParticles(ps), 8);
+    float spread = 0;
+    for (const Particle& p : ps) {
+        float along = std::atan2(p.velocity.y, p.velocity.x) * Mathf::Rad2Deg;
+        EXPECT_NEAR(Mathf::DeltaAngle(p.rotation, along), 0, 0.5f);
+        spread =
+            std::max(spread, std::fabs(Mathf::DeltaAngle(
+                                 along, std::atan2(ps[0].velocity.y, ps[0].velocity.x) * Mathf::Rad2Deg)));
+    }
+    EXPECT_GT(spread, 90);  // they fly out every way, not in one direction
+}
+
 TEST_F(EffectsTest, ShakeAndZoomEndExactlyAtRest) {
     GameObject* rig = GameObject::Create("CameraRig");
     Camera* cam = MakeCamera(9.6f);
