@@ -50,7 +50,8 @@ void BackGroundManager::ShowEvent(bool on) {
 
 void BackGroundManager::SetGameBG(int index, bool isPremium, bool returnHome) {
     if (TrySetGameBG(index, isPremium, returnHome)) return;
-    Log::Warning("RENDER: no background for chapter index ", index, "; showing the first one");
+    // The challenge families count eleven backgrounds round: the eleventh is the first one.
+    Log::Info("RENDER: no background for chapter index ", index, "; showing the first one");
     if (index == 0 || !TrySetGameBG(0, isPremium, true))
         Log::Error("RENDER: ", gameObject()->path(), " has no first background");
 }
