@@ -5,6 +5,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "objects/EffectAbstract.h"
+#include "objects/EffectManager.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -13,16 +15,29 @@ void EffectController::Awake() {
     if (!fireWorks.empty() && fireWorks.size() != kFireWorks)
         Log::Warning("RENDER: ", gameObject()->path(), ": ", fireWorks.size(), " win fireworks instead of ",
                      kFireWorks);
+    if (miniBall && miniBallMaterial) miniBall->setSharedMaterial(miniBallMaterial);
 }
-
-void EffectController::OnDestroy() {}
 
 void EffectController::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("fireWorks", fireWorks);
+    v.field("waterSplash", waterSplash);
+    v.field("TNTEffect", TNTEffect);
+    v.field("explosion", explosion);
+    v.field("miniBall", miniBall);
+    v.field("miniBallMaterial", miniBallMaterial);
     v.op("FireWorkEndGame", this, &EffectController::FireWorkEndGame);
+    v.op("ClearFireWorkEndChapter", this, &EffectController::ClearFireWorkEndChapter);
     v.op("StartFireWork", this, &EffectController::StartFireWork);
     v.op("HideFireWork", this, &EffectController::HideFireWork);
+}
+
+void EffectController::FireWorkEndGame() {
+    if (EffectManager* m = EffectManager::Find()) m->FireWork();
+}
+
+void EffectController::ClearFireWorkEndChapter() {
+    if (EffectManager* m = EffectManager::Find()) m->StopFirework();
 }
 
 void EffectController::StartFireWork() {
@@ -52,6 +67,32 @@ bool EffectController::fireWorkShown() const {
     for (const auto& go : fireWorks)
         if (go && go->activeSelf()) return true;
     return false;
+}
+
+void EffectController::BallMini(Vector3 pos) {
+    if (!miniBall) return;
+    miniBall->gameObject()->SetActive(true);
+    miniBall->transform()->setPosition(pos);
+    miniBall->Clear();
+    miniBall->Play();
+}
+
+void EffectController::ExplosionEffect(const Transform* t) {
+    if (t) ExplosionEffect(t->position());
+}
+
+void EffectController::ExplosionEffect(Vector3 pos) {
+    if (TNTEffect) TNTEffect->Active(pos);
+    if (explosion) explosion->Active(pos);
+}
+
+void EffectController::WaterSplash(const Transform* t, Vector3 pos) {
+    if (!waterSplash || !t) return;
+    Vector3 at = waterSplash->transform()->position();
+    waterSplash->gameObject()->SetActive(true);
+    // The splash keeps its own depth: it draws over the water's surface.
+    waterSplash->transform()->setPosition({t->position().x, pos.y, at.z});
+    waterSplash->Play();
 }
 
 ZR_REGISTER_COMPONENT(EffectController);

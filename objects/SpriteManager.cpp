@@ -1,0 +1,20 @@
+#include "objects/SpriteManager.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+
+namespace zr {
+
+void SpriteManager::visit(FieldVisitor& v) {
+    Component::visit(v);
+    v.field("skinPreviews", skinPreviews);
+}
+
+SpritePtr SpriteManager::Preview(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= skinPreviews.size()) return nullptr;
+    return skinPreviews[static_cast<size_t>(index)];
+}
+
+ZR_REGISTER_COMPONENT(SpriteManager);
+
+}  // namespace zr
