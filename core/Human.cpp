@@ -9,6 +9,7 @@
 
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
+#include "core/LevelEvents.h"
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/anim/StickRig.h"
@@ -178,6 +179,7 @@ void Human::KillHuman() {
         ani->SetAnimation(0, "die", false);
         ani->AddAnimation(0, "dead", true, 0);
     }
+    LevelEvents::personDied.Invoke(lastPosition);
     if (LevelMap* map = PlayedMap()) map->RemovePeople();
 }
 

@@ -3,6 +3,7 @@
 // who listens; the HUD and the game controller subscribe while they exist. Main thread only.
 
 #include "engine/base/Delegate.h"
+#include "engine/base/Math.h"
 
 namespace zr {
 
@@ -17,6 +18,8 @@ struct LevelEvents {
     static inline Delegate<> teleportChanged;
     // The press area was pressed (true) or released (false) while presses count.
     static inline Delegate<bool> pressChanged;
+    // A person died where they stood (world position): the effects show it.
+    static inline Delegate<Vector3> personDied;
 
     // Drops every subscriber (a fresh scene in tests).
     static void Reset() {
@@ -25,6 +28,7 @@ struct LevelEvents {
         removablesChanged.Clear();
         teleportChanged.Clear();
         pressChanged.Clear();
+        personDied.Clear();
     }
 };
 

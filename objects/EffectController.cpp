@@ -1,5 +1,7 @@
 #include "objects/EffectController.h"
 
+#include "core/LevelEvents.h"
+
 #include "engine/base/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -16,6 +18,9 @@ void EffectController::Awake() {
         Log::Warning("RENDER: ", gameObject()->path(), ": ", fireWorks.size(), " win fireworks instead of ",
                      kFireWorks);
     if (miniBall && miniBallMaterial) miniBall->setSharedMaterial(miniBallMaterial);
+    // A death is seen: a small burst where the person was hit.
+    if (isTheInstance())
+        deathSub_ = Subscription(LevelEvents::personDied, [this](Vector3 at) { BallMini(at); });
 }
 
 void EffectController::visit(FieldVisitor& v) {

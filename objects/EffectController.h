@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
@@ -51,6 +52,9 @@ public:
     void ExplosionEffect(Vector3 pos);
     // A splash on the water where t stands, at the height of pos (where the object met it).
     void WaterSplash(const Transform* t, Vector3 pos);
+
+private:
+    Subscription deathSub_;
 };
 
 }  // namespace zr

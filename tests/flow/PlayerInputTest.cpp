@@ -5,14 +5,18 @@
 #include <fstream>
 
 #include "core/GameplayController.h"
+#include "core/Human.h"
+#include "core/HumanController.h"
 #include "core/RopeController.h"
 #include "core/SpiderMan.h"
 #include "engine/base/Log.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameUI.h"
+#include "objects/EffectController.h"
 #include "services/PrefInfo.h"
 #include "services/RemoteConfig.h"
 #include "support/QuietScript.h"
@@ -194,6 +198,31 @@ TEST_F(TargetBoardTest, TheBoardShowsSuccessOnlyOnceNobodyCanStillLoseTheLevel) 
     EXPECT_NE(hud->boardSr->sprite, hud->enoughBoard) << "no success while the level can still be lost";
     ASSERT_TRUE(Play(R"({"until": "level_done", "timeout": 10}, {"expect": {"result": "lost"}})"))
         << Output();
+}
+
+}  // namespace
+
+namespace {
+
+class DeathTest : public PlayerInputTest {};
+
+TEST_F(DeathTest, ADeathIsSeenWithASmallBurstWhereThePersonWasHit) {
+    Boot();
+    ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5})"))
+        << Output();
+    HumanController* people = HumanController::instance;
+    ASSERT_FALSE(people->humen.empty());
+    Human* victim = people->humen[0].get();
+    Vector3 at = victim->transform()->position();
+    // What a laser or a projectile does to a person.
+    victim->KillHuman();
+    Frame();
+    ParticleSystem* burst = EffectController::instance->miniBall.get();
+    ASSERT_TRUE(burst);
+    EXPECT_TRUE(burst->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_NEAR(burst->transform()->position().x, at.x, 0.01f);
+    EXPECT_NEAR(burst->transform()->position().y, at.y, 0.01f);
 }
 
 }  // namespace
