@@ -13,6 +13,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "services/AdsStandIn.h"
@@ -45,6 +46,9 @@ int Play(const Options& opt) {
 
 int main(int argc, char** argv) {
     Options opt(argc, argv);
+    // One portrait frame: the 9:16 design, stretching to taller phones up to 9:21; any other
+    // window or picture shape shows it centred with bars.
+    Screen::SetFrameShape(9.0f / 21.0f, 9.0f / 16.0f);
     if (opt.has("--help") || opt.has("-h")) {
         PrintHelp();
         return 0;
