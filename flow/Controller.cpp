@@ -199,6 +199,10 @@ void Controller::Start() {
 
 void Controller::OnApplicationFocus(bool focus) {
     if (focus && started_) LoadChapter();
+    // Leaving the game during a level pauses it, as the pause button does.
+    if (!focus && current == screen::game && !isPausing && gameController && gameController->isInGame &&
+        !gameController->isLevelDone)
+        OnClickPauseButton();
 }
 
 void Controller::SetUpPremiumChapter() {

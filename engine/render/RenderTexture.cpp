@@ -99,7 +99,8 @@ void RenderTexture::CopyFrom(const RenderTexture& other, int x, int y) {
     size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
     for (int row = y0; row < y1; ++row)
         std::memcpy(dst + static_cast<size_t>(row) * dstStride + static_cast<size_t>(x0) * 4,
-                    src + static_cast<size_t>(row - y) * srcStride + static_cast<size_t>(x0 - x) * 4, rowBytes);
+                    src + static_cast<size_t>(row - y) * srcStride + static_cast<size_t>(x0 - x) * 4,
+                    rowBytes);
     cairo_surface_mark_dirty(surface_);
 }
 

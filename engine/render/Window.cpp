@@ -24,6 +24,8 @@ struct State {
     bool fullscreen = false;
     int vsync = -1;
     bool minimized = false, hidden = false, focused = false;
+    // What the game was last told.
+    bool toldShown = true, toldFocused = false;
 };
 State& S() {
     static State s;
@@ -53,40 +55,41 @@ void SetIcon(SDL_Window* window, const std::string& path) {
     const Sprite::Raster& r = art->Acquire(kSide / px.x, kSide / px.y, exact, true);
     if (!r.texture) return;
     const Texture& tex = *r.texture;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, tex.width(), tex.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, tex.width(), tex.height(), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) {
         Log::Warning("RENDER: no window icon: ", SDL_GetError());
         return;
     }
     for (int y = 0; y < tex.height(); ++y) {
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + static_cast<size_t>(y) * icon->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) +
+                                              static_cast<size_t>(y) * icon->pitch);
         for (int x = 0; x < tex.width(); ++x) {
             Color c = ColorFromPremultiplied(tex.texel(x, y));
-            out[x] = (Uint32{Channel(c.a)} << 24) | (Uint32{Channel(c.r)} << 16) | (Uint32{Channel(c.g)} << 8) |
-                     Uint32{Channel(c.b)};
+            out[x] = (Uint32{Channel(c.a)} << 24) | (Uint32{Channel(c.r)} << 16) |
+                     (Uint32{Channel(c.g)} << 8) | Uint32{Channel(c.b)};
         }
     }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
 }
 
-// Leaving the window is leaving the app: minimised or hidden pauses it, and back resumes it.
-void SetShown(bool minimized, bool hidden) {
+// Leaving the window is leaving the app: losing focus is told as the focus event, minimised or
+// hidden pauses the app and back resumes it. What changed is told once per batch of events, so
+// the hide-and-show a window goes through while it is being set up tells nothing.
+void TellChanges() {
     State& s = S();
-    bool was = !s.minimized && !s.hidden;
-    s.minimized = minimized;
-    s.hidden = hidden;
-    bool now = !s.minimized && !s.hidden;
-    if (was == now) return;
-    Log::Info(now ? "RENDER: window shown again; frames resume" : "RENDER: window not shown; frames stop");
-    World::SendApplicationPause(!now);
-}
-
-void SetFocused(bool focused) {
-    State& s = S();
-    if (s.focused == focused) return;
-    s.focused = focused;
-    World::SendApplicationFocus(focused);
+    bool shown = !s.minimized && !s.hidden;
+    if (shown != s.toldShown) {
+        s.toldShown = shown;
+        Log::Info(shown ? "RENDER: window shown again; frames resume"
+                        : "RENDER: window not shown; frames stop");
+        World::SendApplicationPause(!shown);
+    }
+    if (s.focused != s.toldFocused) {
+        s.toldFocused = s.focused;
+        World::SendApplicationFocus(s.focused);
+    }
 }
 
 void HandleWindowEvent(const SDL_WindowEvent& w) {
@@ -97,23 +100,19 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
             UpdateScreenSize();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SetFocused(true);
-            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            SetFocused(false);
+            s.focused = w.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            SetShown(true, s.hidden);
+            s.minimized = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            SetShown(false, s.hidden);
+            s.minimized = false;
             break;
         case SDL_WINDOWEVENT_HIDDEN:
-            SetShown(s.minimized, true);
-            break;
         case SDL_WINDOWEVENT_SHOWN:
-            SetShown(s.minimized, false);
+            s.hidden = w.event == SDL_WINDOWEVENT_HIDDEN;
             break;
         default:
             break;
@@ -152,8 +151,9 @@ bool Window::Open(const Settings& settings) {
     if (SDL_GetRendererInfo(s.renderer, &info) == 0) Log::Info("RENDER: window presents through ", info.name);
     Uint32 now = SDL_GetWindowFlags(s.window);
     s.focused = (now & SDL_WINDOW_INPUT_FOCUS) != 0;
-    s.minimized = (now & SDL_WINDOW_MINIMIZED) != 0;
-    s.hidden = (now & SDL_WINDOW_HIDDEN) != 0;
+    s.minimized = false;
+    s.hidden = false;
+    s.toldFocused = s.focused;
     if (settings.fullscreen) ToggleFullscreen();
     UpdateScreenSize();
     Display::setSleepTimeout(Display::sleepTimeout());
@@ -172,6 +172,10 @@ bool Window::isOpen() {
     return S().window != nullptr;
 }
 
+unsigned Window::id() {
+    return S().window ? SDL_GetWindowID(S().window) : 0;
+}
+
 bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
     State& s = S();
     bool keepOpen = true;
@@ -186,6 +190,7 @@ bool Window::PumpEvents(const std::function<void(const SDL_Event&)>& handler) {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
         if (handler) handler(e);
     }
+    TellChanges();
     if (s.vsync != Display::vSyncCount() && s.renderer) {
         SDL_RenderSetVSync(s.renderer, Display::vSyncCount() > 0 ? 1 : 0);
         s.vsync = Display::vSyncCount();

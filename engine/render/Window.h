@@ -30,6 +30,8 @@ public:
     static bool Open(const Settings& settings);
     static void Close();
     static bool isOpen();
+    // SDL's id of the window (its events carry it); 0 when closed.
+    static unsigned id();
 
     // Handles window events (resize, F11, focus, minimise, close) and hands every event to
     // handler. Returns false once the player has asked to close the window.
