@@ -152,7 +152,8 @@ int ReplaySolutions(const Options& opt) {
     return failed == 0 && passed > 0 ? 0 : 1;
 }
 
-const bool registered = AppCommands::Add({"--script", "play a script (see SCRIPTS.md) and exit", RunScript});
+const bool registered =
+    AppCommands::Add({"--script", "FILE: play a script (see SCRIPTS.md) and exit", RunScript});
 const bool registeredReplay = AppCommands::Add(
     {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 
