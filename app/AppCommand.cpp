@@ -33,6 +33,7 @@ const OptionSpec kOptions[] = {
     {"--data-dir", true},
     {"--scene", true},
     {"--shots", true},
+    {"--script-limit", true},
     {"--family", true},
     {"--remote-config", true},
     {"--assets", true},

@@ -20,7 +20,6 @@
 #include "engine/render/Window.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
@@ -71,9 +70,12 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         return 2;
     }
     ws.fullscreen = opt.has("--fullscreen");
-    if (!Window::Open(ws)) {
-        std::fprintf(stderr,
-                     "zipline: no display to open a window on (try --headless, or run under xvfb-run)\n");
+    ws.iconSvg = Paths::Asset("art/app/window_icon.svg");
+    // A video driver that shows nothing would run the game silently without a window.
+    std::string driver;
+    if (!Window::Open(ws) || (driver = Window::driver()) == "dummy" || driver == "offscreen") {
+        Window::Close();
+        std::fprintf(stderr, "%s", PlayLoop::kNoDisplay);
         return 1;
     }
     RenderSystem::Install();
@@ -90,7 +92,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int shotCount = 0;
-    for (long long n = 0; frames < 0 || n < frames; ++n) {
+    for (long long n = 0; frames < 0 || n < frames;) {
         bool open = Window::PumpEvents([&](const SDL_Event& e) {
             // F12: the developer capture (Shift: a full-resolution portrait picture).
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
@@ -99,16 +101,17 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
                 if (RenderSystem::CaptureToFile(path, big ? 1080 : 0, big ? 1920 : 0))
                     Log::Info("RENDER: screenshot ", path);
             }
-            // Leaving the window (or minimising it) is what leaving the app is on a phone.
-            if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) World::SendApplicationFocus(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) World::SendApplicationFocus(false);
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) World::SendApplicationPause(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) World::SendApplicationPause(false);
-            }
             Input::HandleSdlEvent(e);
         });
         if (!open || Application::quitRequested()) break;
+        // Minimised or hidden, as a phone's app in the background: no frame runs, nothing is
+        // drawn, and the time away is not handed to the game.
+        if (!Window::shown()) {
+            Window::WaitForEvent(100);
+            last = Clock::now();
+            continue;
+        }
+        ++n;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -13,6 +13,12 @@ public:
     static int Run(const Options& options);
     // Parses "WxH"; false when it is not two positive integers.
     static bool ParseSize(const char* text, int& width, int& height);
+    // What the game says when there is no display to show a window on.
+    static constexpr const char* kNoDisplay =
+        "zipline: no display to open a window on. Run it on a virtual display with\n"
+        "  xvfb-run -a scripts/play\n"
+        "or without a window with\n"
+        "  scripts/play --headless --frames 600 --screenshot /tmp/zipline.png\n";
 };
 
 }  // namespace zr

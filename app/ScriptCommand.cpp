@@ -190,9 +190,7 @@ int ReplaySolutions(const Options& opt) {
 }
 
 const bool registered = AppCommands::Add(
-    {"--script",
-     "FILE: play a script (see SCRIPTS.md) and exit; --shots DIR, --size WxH, --script-limit S (120)",
-     RunScript, true});
+    {"--script", "FILE: play a script (see SCRIPTS.md) and exit", RunScript, true});
 const bool registeredReplay = AppCommands::Add(
     {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 

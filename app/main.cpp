@@ -1,11 +1,13 @@
 // The game's executable: sets up the data directory, logging and the random seed, then either
 // runs a command-line tool (see AppCommand.h) or plays the game.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppCommand.h"
 #include "app/PlayLoop.h"
@@ -14,6 +16,7 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "services/AdsStandIn.h"
@@ -25,17 +28,48 @@ using namespace zr;
 namespace {
 
 void PrintHelp() {
-    std::printf(
-        "Zipline Rescue\n"
-        "usage: zipline [--headless] [--frames N] [--seed N] [--data-dir DIR] [--remote-config FILE|URL]\n"
-        "               [--size WxH] [--screenshot FILE] [--scene NAME] [--fullscreen]\n"
-        "  --headless               no window or sound device; virtual 60 fps clock\n"
-        "  --frames N               run N frames and exit\n"
-        "  --screenshot FILE        after the frames, write a PNG of the picture (software renderer)\n"
-        "  --size WxH               picture size in pixels (window size in points)\n"
-        "  --scene NAME             start in assets/scenes/NAME.json\n"
-        "  in the window: F11 fullscreen, F12 screenshot into the data folder\n");
-    for (const auto& c : AppCommands::All()) std::printf("  %-24s %s\n", c.flag.c_str(), c.help.c_str());
+    // One line per option; the tools' lines come from their own registrations ("ARG: text"
+    // puts the argument beside the flag).
+    struct Line {
+        std::string flag, text;
+    };
+    std::vector<Line> lines = {
+        {"--headless", "no window or sound device; a virtual 60 fps clock"},
+        {"--frames N", "run N frames and exit"},
+        {"--screenshot FILE", "after the frames, write a PNG of the picture"},
+        {"--size WxH", "picture size in pixels (headless) or window size in points"},
+        {"--fullscreen", "start fullscreen (in the window F11 toggles, F12 writes a screenshot)"},
+        {"--scene NAME", "start in the sandbox scene assets/scenes/NAME.json instead of the game"},
+        {"--seed N", "seed the game's random generator"},
+        {"--data-dir DIR", "keep player data (prefs.sqlite, zipline.log) in DIR"},
+        {"--assets DIR", "read the game's assets from DIR"},
+        {"--remote-config FILE|URL", "read the remote settings from a file or an address"},
+        {"--ads-reward R", "what a rewarded advertisement answers: earned, failed or closed"},
+        {"--online yes|no", "whether the advertisement stand-in is online"},
+        {"--dev", "the developer switch: free boosters and skips, open locks, key C, F1-F4"},
+        {"--shots DIR", "with --script: where the script's pictures go (default .)"},
+        {"--script-limit S", "with --script: the script's real-time limit in seconds (default 120)"},
+        {"--family F", "with --replay-solutions: only that family's levels"},
+        {"--level N", "with --replay-solutions: only that level"},
+        {"--verbose", "with --replay-solutions: show the game's log"},
+        {"--help", "this list"},
+    };
+    std::vector<Line> tools;
+    for (const auto& c : AppCommands::All()) {
+        Line l{c.flag, c.help};
+        if (size_t colon = c.help.find(": ");
+            colon != std::string::npos && colon < 16 && c.help.find(' ') > colon) {
+            l.flag += " " + c.help.substr(0, colon);
+            l.text = c.help.substr(colon + 2);
+        }
+        tools.push_back(l);
+    }
+    std::sort(tools.begin(), tools.end(), [](const Line& a, const Line& b) { return a.flag < b.flag; });
+    lines.insert(lines.end() - 1, tools.begin(), tools.end());
+    std::printf("Zipline Rescue\nusage: zipline [options]\n");
+    for (const Line& l : lines) std::printf("  %-26s %s\n", l.flag.c_str(), l.text.c_str());
+    std::printf("Player data lives in %s unless --data-dir or --headless says otherwise.\n",
+                Paths::DefaultDataDir().c_str());
 }
 
 int Play(const Options& opt) {
@@ -66,6 +100,9 @@ int Play(const Options& opt) {
 
 int main(int argc, char** argv) {
     Options opt(argc, argv);
+    // One portrait frame: the 9:16 design, stretching to taller phones up to 9:21; any other
+    // window or picture shape shows it centred with bars.
+    Screen::SetFrameShape(9.0f / 21.0f, 9.0f / 16.0f);
     if (!opt.error().empty()) {
         std::fprintf(stderr, "zipline: %s (zipline --help lists every option)\n", opt.error().c_str());
         return 2;

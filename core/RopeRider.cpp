@@ -70,7 +70,7 @@ float RopeRider::LowestPoint() {
     // Without a camera (tools, tests without a view) the default framing stands in: the view
     // reaches 9.6 below the origin.
     const Camera* cam = Camera::main();
-    float bottom = cam ? cam->transform()->position().y - cam->orthographicSize : -9.6f;
+    float bottom = cam ? cam->transform()->position().y - cam->viewSize() : -9.6f;
     return bottom - 2.0f;
 }
 

@@ -118,6 +118,10 @@ void Controller::Start() {
 
 void Controller::OnApplicationFocus(bool focus) {
     if (focus && started_) ChapterProgression::LoadChapter();
+    // Leaving the game during a level pauses it, as the pause button does.
+    if (!focus && ScreenStack::Top() == screen::game && !isPausing && gameController && gameController->isInGame &&
+        !gameController->isLevelDone)
+        OnClickPauseButton();
 }
 
 void Controller::ShowTopLevelVariant() {

@@ -336,7 +336,10 @@ Rect Collider2D::bounds() const {
     }
     b2Transform identity;
     identity.SetIdentity();
+    // Set before the loop only so GCC's -Os sees it initialised; the first shape replaces it.
     b2AABB box;
+    box.lowerBound.SetZero();
+    box.upperBound.SetZero();
     bool first = true;
     for (const auto& s : list.shapes) {
         b2AABB a;

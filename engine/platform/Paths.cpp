@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -13,17 +15,58 @@ namespace fs = std::filesystem;
 namespace {
 std::string gDataDir;
 std::string gAssetsDir;
+constexpr const char* kFolder = "ZiplineRescue";
+
+std::string PrefPath(const char* org) {
+    std::string dir;
+    if (char* pref = SDL_GetPrefPath(org, kFolder)) {
+        dir = pref;
+        SDL_free(pref);
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    }
+    return dir;
+}
 }  // namespace
+
+// Earlier versions kept player data one folder deeper (the game's name twice).
+std::string Paths::MoveOldDataInto(const std::string& dir) {
+    fs::path old = fs::path(dir) / kFolder;
+    std::error_code ec;
+    if (!fs::exists(old / "prefs.sqlite", ec) || fs::exists(fs::path(dir) / "prefs.sqlite", ec)) return dir;
+    std::vector<fs::directory_entry> entries;
+    for (const auto& entry : fs::directory_iterator(old, ec)) entries.push_back(entry);
+    // The store's journal files before the store itself, then the rest.
+    auto rank = [](const fs::directory_entry& e) {
+        std::string n = e.path().filename().string();
+        return n.rfind("prefs.sqlite-", 0) == 0 ? 0 : n == "prefs.sqlite" ? 1 : 2;
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    for (const auto& entry : entries) {
+        fs::path to = fs::path(dir) / entry.path().filename();
+        if (fs::exists(to, ec)) continue;
+        fs::rename(entry.path(), to, ec);
+        if (ec) {
+            // The store decides where the data is: its files are moved first.
+            std::string kept = fs::exists(fs::path(dir) / "prefs.sqlite", ec) ? dir : old.string();
+            Log::Error("PREFS: cannot move ", entry.path().string(), " to ", dir, ": ", ec.message(),
+                       "; the player data stays in ", kept);
+            return kept;
+        }
+    }
+    fs::remove(old, ec);  // only when empty
+    Log::Info("PREFS: moved the player data from ", old.string(), " to ", dir);
+    return dir;
+}
+
+std::string Paths::DefaultDataDir() {
+    std::string dir = PrefPath("");
+    return dir.empty() ? (fs::temp_directory_path() / kFolder).string() : dir;
+}
 
 const std::string& Paths::DataDir() {
     if (gDataDir.empty()) {
-        if (char* pref = SDL_GetPrefPath("ZiplineRescue", "ZiplineRescue")) {
-            gDataDir = pref;
-            SDL_free(pref);
-            while (gDataDir.size() > 1 && gDataDir.back() == '/') gDataDir.pop_back();
-        } else {
-            gDataDir = (fs::temp_directory_path() / "ZiplineRescue").string();
-        }
+        gDataDir = MoveOldDataInto(DefaultDataDir());
         std::error_code ec;
         fs::create_directories(gDataDir, ec);
     }

@@ -8,9 +8,17 @@ namespace zr {
 
 class Paths {
 public:
-    // The data directory; created on first use. Defaults to the per-user folder SDL reports
-    // ("ZiplineRescue"), or the one set by SetDataDir (the --data-dir option).
+    // The data directory; created on first use. Defaults to DefaultDataDir(), or the one set
+    // by SetDataDir (the --data-dir option).
     static const std::string& DataDir();
+    // The per-user folder SDL reports for the game, "ZiplineRescue" (on Linux
+    // ~/.local/share/ZiplineRescue). Player data found in the nested folder earlier versions
+    // used (ZiplineRescue/ZiplineRescue) moves up into it on first use.
+    static std::string DefaultDataDir();
+    // Moves player data from dir/ZiplineRescue (the earlier nested folder) up into dir unless dir
+    // already holds a store. Returns the folder that holds the data afterwards (the old one when
+    // a move failed, logged under PREFS:).
+    static std::string MoveOldDataInto(const std::string& dir);
     static void SetDataDir(const std::string& dir);
     // The assets folder: ZIPLINE_ASSETS if set, else "assets" next to the executable's source tree.
     static const std::string& AssetsDir();

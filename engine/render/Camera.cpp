@@ -88,14 +88,28 @@ float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
 }
 
-float Camera::pixelsPerUnit() const {
+namespace {
+// The half-height drawn into a w x h target: a target narrower than the design shape keeps the
+// design width, so a taller phone shows more above and below and never less at the sides.
+float ViewSize(float orthographicSize, int w, int h) {
     float size = orthographicSize > 1e-4f && std::isfinite(orthographicSize) ? orthographicSize : 1e-4f;
-    return static_cast<float>(pixelHeight()) / (2.0f * size);
+    float design = Screen::designAspect();
+    float aspect = static_cast<float>(w) / static_cast<float>(std::max(h, 1));
+    if (design > 0 && aspect > 0 && aspect < design) size *= design / aspect;
+    return size;
+}
+}  // namespace
+
+float Camera::viewSize() const {
+    return ViewSize(orthographicSize, pixelWidth(), pixelHeight());
+}
+
+float Camera::pixelsPerUnit() const {
+    return static_cast<float>(pixelHeight()) / (2.0f * viewSize());
 }
 
 Affine2D Camera::worldToPixel(int w, int h) const {
-    float size = orthographicSize > 1e-4f && std::isfinite(orthographicSize) ? orthographicSize : 1e-4f;
-    float ppu = static_cast<float>(h) / (2.0f * size);
+    float ppu = static_cast<float>(h) / (2.0f * ViewSize(orthographicSize, w, h));
     Vector3 p = transform()->position();
     // x right, y down; the camera's position lands on the centre of the target.
     return {
@@ -127,7 +141,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 }
 
 Rect Camera::worldRect() const {
-    float h = orthographicSize * 2.0f, w = h * aspect();
+    float h = viewSize() * 2.0f, w = h * aspect();
     Vector3 p = transform()->position();
     return {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
 }

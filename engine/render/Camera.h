@@ -64,6 +64,9 @@ public:
     float aspect() const;
     // Pixels per world unit.
     float pixelsPerUnit() const;
+    // World units from the centre to the top edge as drawn: orthographicSize, or more in a target
+    // narrower than the screen's design shape, so the view keeps the design width.
+    float viewSize() const;
 
     // Screen points are pixels from the bottom-left corner, x right and y up (z is carried
     // through for world points, which keep the camera's plane distance).

@@ -40,6 +40,7 @@ struct State {
     bool inFrame = false;
     bool exact = false;
     int drawCalls = 0;
+    Color letterbox = Color::Hex("#1E2230");
 };
 State& S() {
     static State s;
@@ -163,7 +164,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
 std::unique_ptr<RenderTexture> RenderSystem::Capture(int width, int height) {
     State& s = S();
-    int oldW = Screen::width(), oldH = Screen::height();
+    int oldW = Screen::outputWidth(), oldH = Screen::outputHeight();
     float density = Screen::density();
     if (width <= 0 || height <= 0) width = oldW, height = oldH;
     if (width != oldW || height != oldH) Screen::SetSize(width, height, density);
@@ -171,7 +172,12 @@ std::unique_ptr<RenderTexture> RenderSystem::Capture(int width, int height) {
     RenderFrame();
     s.exact = false;
     auto out = std::make_unique<RenderTexture>(width, height);
-    out->CopyFrom(Frame());
+    if (Screen::width() == width && Screen::height() == height) {
+        out->CopyFrom(Frame());
+    } else {
+        out->Clear(s.letterbox);
+        out->CopyFrom(Frame(), Screen::frameX(), Screen::frameY());
+    }
     if (width != oldW || height != oldH) {
         Screen::SetSize(oldW, oldH, density);
         RunPreRender();
@@ -182,6 +188,13 @@ std::unique_ptr<RenderTexture> RenderSystem::Capture(int width, int height) {
 bool RenderSystem::CaptureToFile(const std::string& path, int width, int height) {
     auto rt = Capture(width, height);
     return rt && rt->WritePng(path);
+}
+
+Color RenderSystem::letterboxColor() {
+    return S().letterbox;
+}
+void RenderSystem::SetLetterboxColor(Color c) {
+    S().letterbox = c;
 }
 
 int RenderSystem::AddPreRender(std::function<void()> fn) {

@@ -31,11 +31,17 @@ public:
     // Draws one camera into its target (or the frame) now.
     static void RenderCamera(Camera& camera);
 
-    // A picture of the scene at width x height pixels (0: the screen's size), drawn now with
-    // every sprite rasterised at its exact scale. The screen's size is restored afterwards.
+    // A picture of the scene for an output of width x height pixels (0: the screen's output),
+    // drawn now with every sprite rasterised at its exact scale: the frame centred, with bars
+    // of the letterbox colour where the output is of another shape. The screen's size is
+    // restored afterwards.
     static std::unique_ptr<RenderTexture> Capture(int width = 0, int height = 0);
     // As Capture, written to a PNG file; false (logged) on failure.
     static bool CaptureToFile(const std::string& path, int width = 0, int height = 0);
+
+    // What fills the output around the frame (a dark fill by default).
+    static Color letterboxColor();
+    static void SetLetterboxColor(Color c);
 
     // Work done before drawing each frame and before pointer hit tests (UI layout).
     static int AddPreRender(std::function<void()> fn);

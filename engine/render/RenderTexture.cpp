@@ -86,6 +86,24 @@ void RenderTexture::CopyFrom(const RenderTexture& other) {
     cairo_surface_mark_dirty(surface_);
 }
 
+void RenderTexture::CopyFrom(const RenderTexture& other, int x, int y) {
+    int x0 = std::max(0, x), y0 = std::max(0, y);
+    int x1 = std::min(width_, x + other.width_), y1 = std::min(height_, y + other.height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    cairo_surface_flush(other.surface_);
+    cairo_surface_flush(surface_);
+    int dstStride = cairo_image_surface_get_stride(surface_);
+    int srcStride = cairo_image_surface_get_stride(other.surface_);
+    unsigned char* dst = cairo_image_surface_get_data(surface_);
+    const unsigned char* src = cairo_image_surface_get_data(other.surface_);
+    size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(dst + static_cast<size_t>(row) * dstStride + static_cast<size_t>(x0) * 4,
+                    src + static_cast<size_t>(row - y) * srcStride + static_cast<size_t>(x0 - x) * 4,
+                    rowBytes);
+    cairo_surface_mark_dirty(surface_);
+}
+
 bool RenderTexture::WritePng(const std::string& path) const {
     cairo_surface_flush(surface_);
     cairo_status_t st = cairo_surface_write_to_png(surface_, path.c_str());

@@ -38,6 +38,9 @@ public:
     uint32_t rawPixel(int x, int y) const;
     // Copies pixels from another target of the same size.
     void CopyFrom(const RenderTexture& other);
+    // Copies all of another target with its top-left corner at pixel (x, y) of this one; what
+    // falls outside is left out.
+    void CopyFrom(const RenderTexture& other, int x, int y);
     // Writes a PNG; false (logged under RENDER:) on failure.
     bool WritePng(const std::string& path) const;
 

@@ -91,10 +91,13 @@ KeyCode FromSdl(SDL_Keycode k) {
     }
 }
 
-// Window points (top-left origin) to screen pixels (bottom-left origin).
+// Window points (top-left origin) to screen pixels of the frame (bottom-left origin); a point
+// on the bars around the frame lies outside it.
 Vector2 FromWindow(int x, int y) {
     float d = Screen::density();
-    return {static_cast<float>(x) * d, static_cast<float>(Screen::height()) - static_cast<float>(y) * d};
+    float fx = static_cast<float>(x) * d - static_cast<float>(Screen::frameX());
+    float fy = static_cast<float>(y) * d - static_cast<float>(Screen::frameY());
+    return {fx, static_cast<float>(Screen::height()) - fy};
 }
 
 bool HasHandler(const GameObject* go) {

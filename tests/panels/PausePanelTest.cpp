@@ -6,6 +6,7 @@
 #include "PanelsFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/KeyCode.h"
 #include "flow/ChapterProgression.h"
@@ -172,6 +173,39 @@ TEST_F(PausePanelTest, TheSwitchesStoreTheSettingAndApplyIt) {
             EXPECT_EQ(effects()->volume(), static_cast<float>(c.stored));
         }
     }
+}
+
+TEST_F(PausePanelTest, LeavingTheGameDuringALevelOpensThePausePanel) {
+    Boot();
+    // Away from a level nothing opens.
+    World::SendApplicationFocus(false);
+    Frame();
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_EQ(ScreenStack::Top(), screen::home);
+    World::SendApplicationFocus(true);
+
+    Start(1);
+    World::SendApplicationFocus(false);
+    Frame();
+    EXPECT_TRUE(Shown("PausePanel"));
+    EXPECT_EQ(ScreenStack::Top(), screen::pause);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(music()->pitch(), 0.0f) << "the music stands still with the panel";
+    // Coming back leaves the panel for the player to answer; leaving again changes nothing.
+    World::SendApplicationFocus(true);
+    World::SendApplicationFocus(false);
+    Frame();
+    EXPECT_TRUE(Shown("PausePanel"));
+    pause()->OnClickContinueButton();
+    Seconds(0.3);
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_EQ(music()->pitch(), 1.0f);
+
+    // Once the level is decided the end sequence goes on.
+    game->OnFinished(game->levelMap(), 0, false);
+    World::SendApplicationFocus(false);
+    Frame();
+    EXPECT_FALSE(Shown("PausePanel"));
 }
 
 }  // namespace
