@@ -73,6 +73,18 @@ protected:
         Seconds(0.5);
         ASSERT_TRUE(game->isInGame) << "level " << level << " did not set up";
     }
+
+public:
+    // A small level with no hazards: `people` in the house, `require` for one star, `max` for three.
+    static std::string SmallLevel(int people, int require, int max) {
+        return R"({"name": "Level", "components": [{"type": "LevelMap", "totalManInHouse": )" +
+               std::to_string(people) + R"(, "totalManRequire": )" + std::to_string(require) +
+               R"(, "totalManMax": )" + std::to_string(max) + R"(}],
+          "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
+            {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]}]}]}]})";
+    }
+
+protected:
     static bool Shown(const char* name) {
         GameObject* go = GameObject::Find(name);
         return go && go->activeInHierarchy();

@@ -28,11 +28,7 @@ using namespace zr::test;
 namespace {
 
 // Three people, one needed, four for three stars: saving everyone wins two stars.
-constexpr const char* kTwoStarLevel = R"({
-  "name": "Level", "components": [{"type": "LevelMap", "totalManInHouse": 3, "totalManRequire": 1,
-                                   "totalManMax": 4}],
-  "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
-      {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]}]}]}]})";
+const std::string kTwoStarLevel = FlowFixture::SmallLevel(3, 1, 4);
 
 // From home: play, connect the rope, hold until the hero is in.
 constexpr const char* kPlayToTheEnd = R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2},
@@ -41,7 +37,7 @@ constexpr const char* kPlayToTheEnd = R"({"tap": "PlayButton"}, {"until": "scree
 
 class LevelResultTest : public FlowFixture, public QuietScript {
 protected:
-    void WriteLevel(int level, const char* text) {
+    void WriteLevel(int level, const std::string& text) {
         std::filesystem::create_directories(levels + "/NormalRemote1");
         std::ofstream(levels + "/NormalRemote1/Level " + std::to_string(level) + ".json") << text;
     }

@@ -27,11 +27,7 @@ using namespace zr::test;
 namespace {
 
 // Three people, one needed, three for three stars.
-constexpr const char* kLevel = R"({
-  "name": "Level", "components": [{"type": "LevelMap", "totalManInHouse": 3, "totalManRequire": 1,
-                                   "totalManMax": 3}],
-  "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
-      {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]}]}]}]})";
+const std::string kLevel = FlowFixture::SmallLevel(3, 1, 3);
 
 class PlayerInputTest : public FlowFixture, public QuietScript {
 protected:
