@@ -2,13 +2,12 @@
 // scene starts it as a level button would and runs three seconds of frames, physics included.
 // The loader's own target stops before set-up, where authored numbers reach the physics world.
 
-#include "core/LevelData.h"
+#include "services/LevelData.h"
 #include "core/LevelGenerator.h"
 #include "engine/scene/FrameLoop.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
 #include "fuzz/FuzzSupport.h"
-#include "services/SoundManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zr;
@@ -18,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Controller* app = [] {
         // Clips are synthesised when first played, not all at load: the synthesiser is not the
         // reader under test, and its start-up would pass for a hang.
-        SoundManager::preloadByDefault = false;
         LevelGenerator::SetLevelsDir(levels);
         if (!GameScenes::LoadGame() || !Controller::Instance) std::abort();
         for (int i = 0; i < 120 && !Controller::Instance->startedUp; ++i) FrameLoop::RunFrame(1.0 / 60.0);

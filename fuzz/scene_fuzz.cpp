@@ -4,7 +4,6 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzSupport.h"
-#include "services/SoundManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zr;
@@ -14,7 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool registered = [] {
         // Clips are synthesised when first played, not all at load: the synthesiser is not the
         // reader under test, and its start-up would pass for a hang.
-        SoundManager::preloadByDefault = false;
         Paths::SetAssetsDir(assets);
         SceneManager::RegisterFile(90, "fuzz", "scenes/fuzz.json");
         return true;

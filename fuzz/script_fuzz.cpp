@@ -1,7 +1,7 @@
 // Fuzz target for scripts: any bytes given as a script file are read, checked whole and their
 // preamble applied, or refused with a message; never crash or hang.
 
-#include "flow/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
