@@ -106,7 +106,8 @@ void GameController::Show() {
 
 Coroutine GameController::BackDelay() {
     canBack_ = false;
-    co_await WaitForSeconds{0.1f};
+    // Real time: a level's settling pause stops game time, which would hold the key off longer.
+    co_await WaitForSecondsRealtime{0.1f};
     canBack_ = true;
 }
 
