@@ -163,6 +163,9 @@ TEST_F(LevelResultTest, TheBackKeyActsOnTheScreenOnTop) {
             {"tap": "Chapter1"}, {"until": "shown:LevelList", "timeout": 1}, {"tap": "Level1"},
             {"until": "screen:game", "timeout": 2}, {"wait": 0.5})",
          "menulevel"},
+        // The key is not deaf while a level settles (its game clock stands still then).
+        {"level, at once",
+         R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait_real": 0.15})", "home"},
         {"pause", R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
             {"tap": "PauseButton"}, {"until": "screen:pause", "timeout": 1})",
          "game"},
