@@ -16,6 +16,8 @@
 #include "services/Analytics.h"
 #include "services/LevelCatalogue.h"
 #include "services/PrefKeys.h"
+#include "services/PrefList.h"
+#include "services/RemoteConfig.h"
 
 namespace zr {
 
@@ -57,6 +59,20 @@ void MasterControl::Awake() {
     }
     Instance = this;
     World::DontDestroyOnLoad(gameObject());
+    ReloadPacing();
+    reloadHook_ = RemoteConfig::AddReloadHook([] {
+        if (Instance) Instance->ReloadPacing();
+    });
+}
+
+void MasterControl::ReloadPacing() {
+    pacing_.levels = SplitNumbers<int>(PrefKeys::AdSettingLevel.Get(), PrefKeys::AdSettingLevel.key);
+    pacing_.plays = SplitNumbers<int>(PrefKeys::AdSettingPlay.Get(), PrefKeys::AdSettingPlay.key);
+    pacing_.seconds =
+        SplitNumbers<int>(PrefKeys::AdSettingTimeNormal.Get(), PrefKeys::AdSettingTimeNormal.key);
+    pacing_.rewardSeconds = PrefKeys::AdSettingTimeReward.Get();
+    Log::Info("ADS: pacing settings read (", pacing_.levels.size(), " level steps, reward pause ",
+              pacing_.rewardSeconds, " s)");
 }
 
 void MasterControl::Start() {
@@ -70,7 +86,10 @@ void MasterControl::Update() {
 }
 
 void MasterControl::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        RemoteConfig::RemoveReloadHook(reloadHook_);
+        Instance = nullptr;
+    }
     standIn_.Clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -59,6 +60,14 @@ public:
     // The developer switch, the internet check, the waiting overlay, the advertisement, the
     // owner's survival and the grant, in that order. The overlay is hidden on every answer.
     void OfferReward(RewardedOffer offer);
+    // The pacing's settings as the store holds them (remote values with their defaults): read at
+    // start and again after every complete copy of the remote values.
+    struct Pacing {
+        std::vector<int> levels, plays, seconds;
+        int rewardSeconds = 15;
+    };
+    const Pacing& pacing() const { return pacing_; }
+    void ReloadPacing();
     // Offers an interstitial (callers check their own remote switch first). No result.
     void ShowInterstitialAd();
     void ShowBanner();
@@ -102,6 +111,8 @@ private:
     std::function<void(bool)> rewardCallBack;
     AdsStandIn standIn_;
     int waitingChecks_ = 0;
+    Pacing pacing_;
+    int reloadHook_ = 0;
     bool bannerShown_ = false;
 };
 

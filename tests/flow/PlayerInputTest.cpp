@@ -17,6 +17,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/GameUI.h"
 #include "objects/EffectController.h"
+#include "services/MasterControl.h"
 #include "services/PrefInfo.h"
 #include "services/RemoteConfig.h"
 #include "support/QuietScript.h"
@@ -134,11 +135,17 @@ class RemoteValuesTest : public PlayerInputTest {};
 
 TEST_F(RemoteValuesTest, TheStartUpFetchesTheRemoteValuesAndAFailureKeepsTheStoredOnes) {
     std::string file = levels + "/remote.json";
-    std::ofstream(file) << R"({"level_show_rate": "1,2"})";
+    // A complete answer (the copy runs to its end, so the reload hooks run too).
+    std::ofstream(file) << R"({"level_show_rate": "1,2", "AdSetting_level": "2,4,8",
+        "ads_inter_allow_setting": "1", "ads_inter_allow_replay": "1", "ads_inter_allow_gameover": "1",
+        "ads_inter_allow_wingame": "1", "timelimitchallenge_level_unlock": "40",
+        "hardestchallenge_level_unlock": "60", "limitchallenge_level_unlock": "75", "Ad_Open_Game": "0"})";
     PlayerPrefs::SetString("level_show_rate", "10,25");
     RemoteConfig::SetSource(file);
     Boot();
     EXPECT_EQ(PlayerPrefs::GetString("level_show_rate", ""), "1,2") << "copied at start-up, in play";
+    EXPECT_EQ(RemoteConfig::LastStatus(), RemoteConfig::Status::Applied);
+    EXPECT_EQ(MasterControl::Instance->pacing().levels, (std::vector<int>{2, 4, 8})) << "the pacing reloaded";
     // The rating prompt now comes after level 1, as the remote list says.
     ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
         {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
