@@ -3,6 +3,8 @@
 
 #include "physics/PhysicsFixture.h"
 
+#include <functional>
+
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -377,6 +379,80 @@ TEST_F(Contacts, TheLayerMatrixFiltersSolidsAndTriggers) {
     person->GetComponent<Rigidbody2D>()->setVelocity({0, 0});
     Step();
     EXPECT_EQ(Count(TakeJournal(), "Zone:TriggerEnter:Person"), 1);
+}
+
+TEST_F(Contacts, TriggerOverlapsThatKeepStillFollowChangesThatMoveNothing) {
+    int human = Layers::NameToLayer("Human");
+    int rope = Layers::NameToLayer("Rope");
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> end, restore;
+    };
+    const Case cases[] = {
+        {"matrix", [&](GameObject*) { Physics2D::IgnoreLayerCollision(human, 0); },
+         [&](GameObject*) { Physics2D::IgnoreLayerCollision(human, 0, false); }},
+        {"layer",
+         [&](GameObject* p) {
+             Physics2D::IgnoreLayerCollision(rope, 0);
+             p->setLayer(rope);
+         },
+         [&](GameObject* p) { p->setLayer(human); }},
+        {"simulated", [](GameObject* p) { p->GetComponent<Rigidbody2D>()->setSimulated(false); },
+         [](GameObject* p) { p->GetComponent<Rigidbody2D>()->setSimulated(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Physics2D::ResetSettings();
+        GameObject* zone = Make("Zone", {0, 0});
+        Box(zone, {2, 2}, true);
+        GameObject* person = Make("Person", {0.5f, 0});
+        person->setLayer(human);
+        Body(person, RigidbodyType2D::Kinematic);
+        Circle(person, 0.3f, true);
+        Step(2);
+        EXPECT_EQ(Count(TakeJournal(), "Zone:TriggerStay:Person"), 1);
+        c.end(person);
+        Step(2);
+        EXPECT_EQ(TakeJournal(),
+                  (std::vector<std::string>{"Zone:TriggerExit:Person", "Person:TriggerExit:Zone"}));
+        c.restore(person);
+        Step();
+        EXPECT_EQ(TakeJournal(),
+                  (std::vector<std::string>{"Zone:TriggerEnter:Person", "Person:TriggerEnter:Zone"}));
+        GameObject::DestroyImmediate(zone);
+        GameObject::DestroyImmediate(person);
+        TakeJournal();
+    }
+}
+
+TEST_F(Contacts, TwoTriggersMeetWhicheverWasMadeFirstAndWhicheverMoves) {
+    for (bool moverFirst : {false, true}) {
+        SCOPED_TRACE(moverFirst ? "the mover made first" : "the still one made first");
+        GameObject* hook = nullptr;
+        auto makeHook = [&] {
+            hook = Make("Hook", {-4, 0});
+            Body(hook, RigidbodyType2D::Kinematic);
+            Circle(hook, 0.2f, true);
+        };
+        if (moverFirst) makeHook();
+        GameObject* zone = Make("Zone", {0, 0});
+        Box(zone, {1, 1}, true);
+        if (!moverFirst) makeHook();
+        Step(2);
+        EXPECT_TRUE(TakeJournal().empty());
+        hook->transform()->setPosition({0.3f, 0, 0});
+        Step(2);
+        auto lines = TakeJournal();
+        EXPECT_EQ(Count(lines, "Zone:TriggerEnter:Hook"), 1);
+        EXPECT_EQ(Count(lines, "Hook:TriggerEnter:Zone"), 1);
+        EXPECT_EQ(Count(lines, "Zone:TriggerStay:Hook"), 1);
+        hook->transform()->setPosition({4, 0, 0});
+        Step();
+        EXPECT_EQ(Count(TakeJournal(), "Zone:TriggerExit:Hook"), 1);
+        GameObject::DestroyImmediate(zone);
+        GameObject::DestroyImmediate(hook);
+        TakeJournal();
+    }
 }
 
 TEST_F(Contacts, NothingHappensWhileTheGameIsPaused) {
