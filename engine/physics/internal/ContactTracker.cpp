@@ -81,13 +81,15 @@ namespace {
 // Whether a trigger fixture overlaps another fixture, by the rules of the file comment. `asker`
 // is the trigger that looks (with two triggers, the one created first): the exact test takes its
 // shape first, as the overlap a trigger reports must not depend on which side moved.
-bool TriggerOverlaps(const Collider2D* asker, b2Fixture* mine, const Collider2D* other, b2Fixture* theirs) {
+// The boxes are the fixtures' TightBox.
+bool TriggerOverlaps(const Collider2D* asker, b2Fixture* mine, const b2AABB& myBox, const Collider2D* other,
+                     b2Fixture* theirs, const b2AABB& theirBox) {
     b2Body* a = mine->GetBody();
     b2Body* b = theirs->GetBody();
     if (a == b) return false;
     if (a->GetType() == b2_staticBody && b->GetType() == b2_staticBody) return false;
+    if (!b2TestOverlap(myBox, theirBox)) return false;
     if (!PhysicsWorld::Get().LayersCollide(asker->layer(), other->layer())) return false;
-    if (!b2TestOverlap(TightBox(mine), TightBox(theirs))) return false;
     return b2TestOverlap(mine->GetShape(), 0, theirs->GetShape(), 0, a->GetTransform(), b->GetTransform());
 }
 
@@ -198,16 +200,9 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
     // may hug it, cannot be missed. Solids that moved are matched against the triggers that kept
     // still below.
     size_t movedSolids = 0;
-    stillTriggers_.clear();
     for (Collider2D* c : attached) {
-        bool trigger = c->isTrigger();
-        if (!c->binding_->moved) {
-            if (trigger)
-                for (b2Fixture* f : c->binding_->fixtures)
-                    if (f->GetBody()->IsEnabled()) stillTriggers_.push_back({c, f, TightBox(f)});
-            continue;
-        }
-        if (!trigger) {
+        if (!c->binding_->moved) continue;
+        if (!c->isTrigger()) {
             ++movedSolids;
             continue;
         }
@@ -215,23 +210,32 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
             if (!f->GetBody()->IsEnabled()) break;
             candidates_.clear();
             Gather gather(candidates_);
-            world.QueryAABB(&gather, Grown(TightBox(f), 2.0f * kSlack));
+            const b2AABB box = TightBox(f);
+            world.QueryAABB(&gather, Grown(box, 2.0f * kSlack));
             for (b2Fixture* g : candidates_) {
                 Collider2D* other = PhysicsWorld::ColliderOf(g);
                 if (!other || other == c) continue;
+                const b2AABB theirs = TightBox(g);
                 if (!g->IsSensor()) {
-                    if (TriggerOverlaps(c, f, other, g)) add(c, other);
+                    if (TriggerOverlaps(c, f, box, other, g, theirs)) add(c, other);
                     continue;
                 }
                 // Two triggers: the one created first asks; when both moved, only it looks.
                 bool otherAsks = other->creationIndex() < c->creationIndex();
                 if (otherAsks && other->binding_->moved) continue;
-                if (otherAsks ? TriggerOverlaps(other, g, c, f) : TriggerOverlaps(c, f, other, g))
+                if (otherAsks ? TriggerOverlaps(other, g, theirs, c, f, box)
+                              : TriggerOverlaps(c, f, box, other, g, theirs))
                     add(c, other);
             }
         }
     }
-    if (movedSolids == 0 || stillTriggers_.empty()) return;
+    if (movedSolids == 0) return;
+    stillTriggers_.clear();
+    for (Collider2D* c : attached)
+        if (!c->binding_->moved && c->isTrigger())
+            for (b2Fixture* f : c->binding_->fixtures)
+                if (f->GetBody()->IsEnabled()) stillTriggers_.push_back({c, f, TightBox(f)});
+    if (stillTriggers_.empty()) return;
 
     // Solids that moved against triggers that kept still: box against box when that is few
     // tests, else each still trigger asks the broadphase as above.
@@ -242,8 +246,7 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
                 if (!g->GetBody()->IsEnabled()) break;
                 const b2AABB box = TightBox(g);
                 for (const StillTrigger& t : stillTriggers_)
-                    if (b2TestOverlap(t.box, box) && TriggerOverlaps(t.collider, t.fixture, c, g))
-                        add(c, t.collider);
+                    if (TriggerOverlaps(t.collider, t.fixture, t.box, c, g, box)) add(c, t.collider);
             }
         }
         return;
@@ -255,7 +258,7 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
         for (b2Fixture* g : candidates_) {
             Collider2D* other = PhysicsWorld::ColliderOf(g);
             if (!other || g->IsSensor() || !other->binding_->moved) continue;
-            if (TriggerOverlaps(t.collider, t.fixture, other, g)) add(other, t.collider);
+            if (TriggerOverlaps(t.collider, t.fixture, t.box, other, g, TightBox(g))) add(other, t.collider);
         }
     }
 }
