@@ -152,45 +152,22 @@ inline __m128i LoadBackwards(const uint32_t* p) {
 }
 #endif
 
-// ---- Shift path: dst(X, Y) samples texel-centre space (sx * X + kx, sy * Y + ky).
-void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& m, uint32_t tint,
-               BlendMode mode) {
-    const int W = tex.width(), H = tex.height();
-    const int sx = m.a > 0 ? 1 : -1;
-    const int sy = m.d > 0 ? 1 : -1;
-    // Pixel centre X + 0.5 maps to u = X + 0.5 - e (mirrored: e - X - 0.5); the sample space is
-    // u - 0.5.
-    double kx = sx > 0 ? -static_cast<double>(m.e) : static_cast<double>(m.e) - 1.0;
-    double ky = sy > 0 ? -static_cast<double>(m.f) : static_cast<double>(m.f) - 1.0;
-    int ox, ax, oy, ay;
-    SplitWeight(kx, ox, ax);
-    SplitWeight(ky, oy, ay);
-    // Texel indices must stay in [-1, W-1] x [-1, H-1] (the border is at -1 and W, H).
-    int X0, X1, Y0, Y1;
-    if (sx > 0) {
-        X0 = std::max(clip.x0, -1 - ox);
-        X1 = std::min(clip.x1, W - ox);
-    } else {
-        X0 = std::max(clip.x0, ox - W + 1);
-        X1 = std::min(clip.x1, ox + 2);
-    }
-    if (sy > 0) {
-        Y0 = std::max(clip.y0, -1 - oy);
-        Y1 = std::min(clip.y1, H - oy);
-    } else {
-        Y0 = std::max(clip.y0, oy - H + 1);
-        Y1 = std::min(clip.y1, oy + 2);
-    }
-    if (X0 >= X1 || Y0 >= Y1) return;
+// The shift path's rows, for a texture read forwards (SX = 1) or mirrored (SX = -1).
+template <int SX>
+void ShiftRows(const PixelView& dst, const Texture& tex, int X0, int X1, int Y0, int Y1, int sy, int ox,
+               int oy, int ax, int ay, uint32_t tint, BlendMode mode) {
     const int ts = tex.stride();
     const bool tinted = tint != 0xFFFFFFFFu;
     // The texel the pixel X of a row starts its sample at.
-    auto texel = [&](const uint32_t* row, int X) { return row + sx * X + ox; };
+    auto texel = [ox](const uint32_t* row, int X) { return row + SX * X + ox; };
 
 #if ZR_BLIT_SSE2
     // Four texels for the pixels X .. X + 3, starting at p (the first pixel's texel).
-    auto load4 = [sx](const uint32_t* p) {
-        return sx > 0 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)) : LoadBackwards(p);
+    auto load4 = [](const uint32_t* p) {
+        if constexpr (SX > 0)
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        else
+            return LoadBackwards(p);
     };
     if (!gScalarOnly && ax == 0 && ay == 0 && mode == BlendMode::Alpha) {
         // Texels land exactly on pixels (backgrounds, snapped text, UI at its own scale): no
@@ -290,6 +267,42 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
             Put(out[X], s, mode);
         }
     }
+}
+
+// ---- Shift path: dst(X, Y) samples texel-centre space (sx * X + kx, sy * Y + ky).
+void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& m, uint32_t tint,
+               BlendMode mode) {
+    const int W = tex.width(), H = tex.height();
+    const int sx = m.a > 0 ? 1 : -1;
+    const int sy = m.d > 0 ? 1 : -1;
+    // Pixel centre X + 0.5 maps to u = X + 0.5 - e (mirrored: e - X - 0.5); the sample space is
+    // u - 0.5.
+    double kx = sx > 0 ? -static_cast<double>(m.e) : static_cast<double>(m.e) - 1.0;
+    double ky = sy > 0 ? -static_cast<double>(m.f) : static_cast<double>(m.f) - 1.0;
+    int ox, ax, oy, ay;
+    SplitWeight(kx, ox, ax);
+    SplitWeight(ky, oy, ay);
+    // Texel indices must stay in [-1, W-1] x [-1, H-1] (the border is at -1 and W, H).
+    int X0, X1, Y0, Y1;
+    if (sx > 0) {
+        X0 = std::max(clip.x0, -1 - ox);
+        X1 = std::min(clip.x1, W - ox);
+    } else {
+        X0 = std::max(clip.x0, ox - W + 1);
+        X1 = std::min(clip.x1, ox + 2);
+    }
+    if (sy > 0) {
+        Y0 = std::max(clip.y0, -1 - oy);
+        Y1 = std::min(clip.y1, H - oy);
+    } else {
+        Y0 = std::max(clip.y0, oy - H + 1);
+        Y1 = std::min(clip.y1, oy + 2);
+    }
+    if (X0 >= X1 || Y0 >= Y1) return;
+    if (sx > 0)
+        ShiftRows<1>(dst, tex, X0, X1, Y0, Y1, sy, ox, oy, ax, ay, tint, mode);
+    else
+        ShiftRows<-1>(dst, tex, X0, X1, Y0, Y1, sy, ox, oy, ax, ay, tint, mode);
 }
 
 // Narrows the x range [lo, hi] (pixel centres) to where k * x + c0 lies within [mn, mx].
