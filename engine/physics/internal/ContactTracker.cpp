@@ -195,17 +195,59 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
     for (const Overlap& o : overlaps_)
         if (!o.a->binding_->moved && !o.b->binding_->moved) add(o.a, o.b);
 
-    // Around each trigger that moved: every fixture its box meets is a candidate. The search box
+    size_t fixtures = 0, movedTriggerFixtures = 0, movedSolids = 0;
+    for (Collider2D* c : attached) {
+        size_t k = c->binding_->fixtures.size();
+        fixtures += k;
+        if (c->binding_->moved) c->isTrigger() ? movedTriggerFixtures += k : ++movedSolids;
+    }
+    if (movedTriggerFixtures == 0 && movedSolids == 0) return;
+
+    // A moved trigger fixture f (box `box`) against another fixture g (box `theirs`).
+    auto consider = [&](Collider2D* c, b2Fixture* f, const b2AABB& box, Collider2D* other, b2Fixture* g,
+                        const b2AABB& theirs) {
+        if (!g->IsSensor()) {
+            if (TriggerOverlaps(c, f, box, other, g, theirs)) add(c, other);
+            return;
+        }
+        // Two triggers: the one created first asks; when both moved, only it looks.
+        bool otherAsks = other->creationIndex() < c->creationIndex();
+        if (otherAsks && other->binding_->moved) return;
+        if (otherAsks ? TriggerOverlaps(other, g, theirs, c, f, box)
+                      : TriggerOverlaps(c, f, box, other, g, theirs))
+            add(c, other);
+    };
+
+    // A small world (a level holds a few dozen fixtures) compares boxes directly: every enabled
+    // fixture's box once, then box against box, which is the test's own first step.
+    if ((movedTriggerFixtures + movedSolids) * fixtures <= 4096) {
+        boxes_.clear();
+        for (Collider2D* c : attached)
+            for (b2Fixture* f : c->binding_->fixtures)
+                if (f->GetBody()->IsEnabled()) boxes_.push_back({c, f, TightBox(f)});
+        for (const Boxed& m : boxes_) {
+            Collider2D* c = m.collider;
+            if (!c->binding_->moved) continue;
+            bool trigger = c->isTrigger();
+            for (const Boxed& o : boxes_) {
+                if (o.collider == c) continue;
+                if (trigger)
+                    consider(c, m.fixture, m.box, o.collider, o.fixture, o.box);
+                else if (o.fixture->IsSensor() && !o.collider->binding_->moved &&
+                         TriggerOverlaps(o.collider, o.fixture, o.box, c, m.fixture, m.box))
+                    // A moved solid under a trigger that kept still (a moved trigger looks itself).
+                    add(c, o.collider);
+            }
+        }
+        return;
+    }
+
+    // Otherwise the broadphase finds the candidates around each trigger that moved. The search box
     // is wider than the test's so that a candidate's broadphase box, which holds its shape but
     // may hug it, cannot be missed. Solids that moved are matched against the triggers that kept
     // still below.
-    size_t movedSolids = 0;
     for (Collider2D* c : attached) {
-        if (!c->binding_->moved) continue;
-        if (!c->isTrigger()) {
-            ++movedSolids;
-            continue;
-        }
+        if (!c->binding_->moved || !c->isTrigger()) continue;
         for (b2Fixture* f : c->binding_->fixtures) {
             if (!f->GetBody()->IsEnabled()) break;
             candidates_.clear();
@@ -214,44 +256,33 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
             world.QueryAABB(&gather, Grown(box, 2.0f * kSlack));
             for (b2Fixture* g : candidates_) {
                 Collider2D* other = PhysicsWorld::ColliderOf(g);
-                if (!other || other == c) continue;
-                const b2AABB theirs = TightBox(g);
-                if (!g->IsSensor()) {
-                    if (TriggerOverlaps(c, f, box, other, g, theirs)) add(c, other);
-                    continue;
-                }
-                // Two triggers: the one created first asks; when both moved, only it looks.
-                bool otherAsks = other->creationIndex() < c->creationIndex();
-                if (otherAsks && other->binding_->moved) continue;
-                if (otherAsks ? TriggerOverlaps(other, g, theirs, c, f, box)
-                              : TriggerOverlaps(c, f, box, other, g, theirs))
-                    add(c, other);
+                if (other && other != c) consider(c, f, box, other, g, TightBox(g));
             }
         }
     }
     if (movedSolids == 0) return;
-    stillTriggers_.clear();
+    boxes_.clear();
     for (Collider2D* c : attached)
         if (!c->binding_->moved && c->isTrigger())
             for (b2Fixture* f : c->binding_->fixtures)
-                if (f->GetBody()->IsEnabled()) stillTriggers_.push_back({c, f, TightBox(f)});
-    if (stillTriggers_.empty()) return;
+                if (f->GetBody()->IsEnabled()) boxes_.push_back({c, f, TightBox(f)});
+    if (boxes_.empty()) return;
 
     // Solids that moved against triggers that kept still: box against box when that is few
-    // tests, else each still trigger asks the broadphase as above.
-    if (movedSolids * stillTriggers_.size() <= 4096) {
+    // tests, else each still trigger asks the broadphase.
+    if (movedSolids * boxes_.size() <= 4096) {
         for (Collider2D* c : attached) {
             if (!c->binding_->moved || c->isTrigger()) continue;
             for (b2Fixture* g : c->binding_->fixtures) {
                 if (!g->GetBody()->IsEnabled()) break;
                 const b2AABB box = TightBox(g);
-                for (const StillTrigger& t : stillTriggers_)
+                for (const Boxed& t : boxes_)
                     if (TriggerOverlaps(t.collider, t.fixture, t.box, c, g, box)) add(c, t.collider);
             }
         }
         return;
     }
-    for (const StillTrigger& t : stillTriggers_) {
+    for (const Boxed& t : boxes_) {
         candidates_.clear();
         Gather gather(candidates_);
         world.QueryAABB(&gather, Grown(t.box, 2.0f * kSlack));

@@ -87,8 +87,8 @@ private:
         Collider2D* b = nullptr;
     };
 
-    struct Found;  // one touching pair of fixtures, as gathered
-    struct StillTrigger {
+    struct Found;   // one touching pair of fixtures, as gathered
+    struct Boxed {  // a fixture and its box at this step's pose
         Collider2D* collider;
         b2Fixture* fixture;
         b2AABB box;
@@ -114,7 +114,7 @@ private:
     std::vector<Ref<Component>> scratch_;
     std::vector<Overlap> overlaps_;  // sorted by (sa, sb)
     std::vector<b2Fixture*> candidates_;
-    std::vector<StillTrigger> stillTriggers_;
+    std::vector<Boxed> boxes_;
     bool allMoved_ = true;
     bool dispatching_ = false;
 };
