@@ -230,7 +230,7 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
             if (!c->binding_->moved) continue;
             bool trigger = c->isTrigger();
             for (const Boxed& o : boxes_) {
-                if (o.collider == c) continue;
+                if (o.collider == c || !b2TestOverlap(m.box, o.box)) continue;
                 if (trigger)
                     consider(c, m.fixture, m.box, o.collider, o.fixture, o.box);
                 else if (o.fixture->IsSensor() && !o.collider->binding_->moved &&
