@@ -61,10 +61,11 @@ void LayOut(GameObject* go, const Rect* rect) {
 }  // namespace
 
 namespace {
-// Every canvas that exists; layout walks the live ones each frame.
+// Every canvas that exists; layout walks the live ones each frame. Never destroyed: canvases on
+// objects torn down at exit still take themselves off it.
 std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
+    static auto* all = new std::vector<Canvas*>();
+    return *all;
 }
 }  // namespace
 

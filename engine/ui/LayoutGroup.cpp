@@ -5,9 +5,10 @@
 
 namespace zr {
 namespace {
+// Never destroyed: groups on objects torn down at exit still take themselves off it.
 std::vector<LayoutGroup*>& Groups() {
-    static std::vector<LayoutGroup*> all;
-    return all;
+    static auto* all = new std::vector<LayoutGroup*>();
+    return *all;
 }
 }  // namespace
 
