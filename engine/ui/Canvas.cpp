@@ -61,11 +61,10 @@ void LayOut(GameObject* go, const Rect* rect) {
 }  // namespace
 
 namespace {
-// Every canvas that exists; layout walks the live ones each frame. Never destroyed: canvases on
-// objects torn down at exit still take themselves off it.
+// Every canvas that exists; layout walks the live ones each frame.
 std::vector<Canvas*>& Registry() {
-    static auto* all = new std::vector<Canvas*>();
-    return *all;
+    static std::vector<Canvas*> all;
+    return all;
 }
 }  // namespace
 

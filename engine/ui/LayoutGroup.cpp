@@ -5,10 +5,9 @@
 
 namespace zr {
 namespace {
-// Never destroyed: groups on objects torn down at exit still take themselves off it.
 std::vector<LayoutGroup*>& Groups() {
-    static auto* all = new std::vector<LayoutGroup*>();
-    return *all;
+    static std::vector<LayoutGroup*> all;
+    return all;
 }
 }  // namespace
 
