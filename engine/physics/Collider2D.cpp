@@ -196,12 +196,14 @@ void Collider2D::DestroyFixtures() {
     auto& b = *binding_;
     for (b2Fixture* f : b.fixtures) b.body->DestroyFixture(f);
     b.fixtures.clear();
+    b.shapesFresh = true;
 }
 
 void Collider2D::BuildFixtures() {
     auto& b = *binding_;
     const Transform* bodyObject = b.ownsBody ? transform() : b.rb->transform();
     b.frame = physics::ScenePose::ShapeFrame(transform(), bodyObject);
+    b.shapesFresh = true;
     physics::Geometry g;
     Describe(g);
     physics::ShapeList list;

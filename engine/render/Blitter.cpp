@@ -3,8 +3,9 @@
 //   d = s + d * (255 - sa) / 255 and a tint is a plain per-channel multiply.
 // - Sampling is bilinear in 8-bit fixed point. Textures carry a transparent one-texel border, so
 //   the outer half texel of every drawn texture fades out: edges come out anti-aliased for free.
-// - A draw that is only a translation (optionally flipped upside down) has the same bilinear
-//   weights at every pixel; the shift path uses that to work on four pixels at a time. Anything
+// - A draw that is only a translation (optionally mirrored, either way or both) has the same
+//   bilinear weights at every pixel; the shift path uses that to work on four pixels at a time
+//   (a mirrored row is read backwards). Anything
 //   rotated or scaled walks the inverse map per pixel. SSE2 is the baseline on x86-64; other
 //   machines take the plain C++ loops, which tests compare against the vector ones.
 
@@ -143,32 +144,31 @@ inline void SplitWeight(double k, int& whole, int& weight) {
     }
 }
 
-// ---- Shift path: dst(X, Y) samples texel-centre space (X + kx, sy * Y + ky).
-void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& m, uint32_t tint,
-               BlendMode mode) {
-    const int W = tex.width(), H = tex.height();
-    const int sy = m.d > 0 ? 1 : -1;
-    // Pixel centre X + 0.5 maps to u = X + 0.5 - e; the sample space is u - 0.5.
-    double kx = -static_cast<double>(m.e);
-    double ky = sy > 0 ? -static_cast<double>(m.f) : static_cast<double>(m.f) - 1.0;
-    int ox, ax, oy, ay;
-    SplitWeight(kx, ox, ax);
-    SplitWeight(ky, oy, ay);
-    // Texel indices must stay in [-1, W-1] x [-1, H-1] (the border is at -1 and W, H).
-    int X0 = std::max(clip.x0, -1 - ox), X1 = std::min(clip.x1, W - ox);
-    int Y0, Y1;
-    if (sy > 0) {
-        Y0 = std::max(clip.y0, -1 - oy);
-        Y1 = std::min(clip.y1, H - oy);
-    } else {
-        Y0 = std::max(clip.y0, oy - H + 1);
-        Y1 = std::min(clip.y1, oy + 2);
-    }
-    if (X0 >= X1 || Y0 >= Y1) return;
+// Four texels from p - 3 to p, last first (a mirrored row read backwards).
+#if ZR_BLIT_SSE2
+inline __m128i LoadBackwards(const uint32_t* p) {
+    return _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 3)),
+                             _MM_SHUFFLE(0, 1, 2, 3));
+}
+#endif
+
+// The shift path's rows, for a texture read forwards (SX = 1) or mirrored (SX = -1).
+template <int SX>
+void ShiftRows(const PixelView& dst, const Texture& tex, int X0, int X1, int Y0, int Y1, int sy, int ox,
+               int oy, int ax, int ay, uint32_t tint, BlendMode mode) {
     const int ts = tex.stride();
     const bool tinted = tint != 0xFFFFFFFFu;
+    // The texel the pixel X of a row starts its sample at.
+    auto texel = [ox](const uint32_t* row, int X) { return row + SX * X + ox; };
 
 #if ZR_BLIT_SSE2
+    // Four texels for the pixels X .. X + 3, starting at p (the first pixel's texel).
+    auto load4 = [](const uint32_t* p) {
+        if constexpr (SX > 0)
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        else
+            return LoadBackwards(p);
+    };
     if (!gScalarOnly && ax == 0 && ay == 0 && mode == BlendMode::Alpha) {
         // Texels land exactly on pixels (backgrounds, snapped text, UI at its own scale): no
         // filtering at all, and opaque runs are plain copies.
@@ -177,11 +177,11 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
         const __m128i ff = _mm_set1_epi16(255);
         const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
         for (int Y = Y0; Y < Y1; ++Y) {
-            const uint32_t* src = tex.row(sy * Y + oy) + ox;
+            const uint32_t* src = tex.row(sy * Y + oy);
             uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
             int X = X0;
             for (; X + 4 <= X1; X += 4) {
-                __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + X));
+                __m128i sv = load4(texel(src, X));
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
                 if (!tinted &&
                     _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaMask), alphaMask)) == 0xFFFF) {
@@ -201,7 +201,7 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X),
                                  _mm_packus_epi16(_mm_add_epi16(lo, dl), _mm_add_epi16(hi, dh)));
             }
-            for (; X < X1; ++X) Put1(out[X], Bilinear1(src + X, ts, 0, 0), t16, tinted, mode);
+            for (; X < X1; ++X) Put1(out[X], Bilinear1(texel(src, X), ts, 0, 0), t16, tinted, mode);
         }
         return;
     }
@@ -218,11 +218,12 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
             uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
             int X = X0;
             for (; X + 4 <= X1; X += 4) {
-                const uint32_t* p = r0 + X + ox;
-                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-                __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + ts));
-                __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + ts + 1));
+                // Each pixel's texel and its right-hand neighbour, on this row and the next.
+                const uint32_t* p = texel(r0, X);
+                __m128i a = load4(p);
+                __m128i b = load4(p + 1);
+                __m128i c = load4(p + ts);
+                __m128i e = load4(p + ts + 1);
                 __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
                 if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF) continue;
                 __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w00),
@@ -252,7 +253,7 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
                 }
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + X), result);
             }
-            for (; X < X1; ++X) Put1(out[X], Bilinear1(r0 + X + ox, ts, ax, ay), t16, tinted, mode);
+            for (; X < X1; ++X) Put1(out[X], Bilinear1(texel(r0, X), ts, ax, ay), t16, tinted, mode);
         }
         return;
     }
@@ -261,11 +262,47 @@ void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Aff
         const uint32_t* r0 = tex.row(sy * Y + oy);
         uint32_t* out = dst.pixels + static_cast<size_t>(Y) * dst.stride;
         for (int X = X0; X < X1; ++X) {
-            uint32_t s = Bilinear(r0 + X + ox, ts, static_cast<uint32_t>(ax), static_cast<uint32_t>(ay));
+            uint32_t s = Bilinear(texel(r0, X), ts, static_cast<uint32_t>(ax), static_cast<uint32_t>(ay));
             if (tinted && s) s = TintPixel(s, tint);
             Put(out[X], s, mode);
         }
     }
+}
+
+// ---- Shift path: dst(X, Y) samples texel-centre space (sx * X + kx, sy * Y + ky).
+void DrawShift(const PixelView& dst, IntRect clip, const Texture& tex, const Affine2D& m, uint32_t tint,
+               BlendMode mode) {
+    const int W = tex.width(), H = tex.height();
+    const int sx = m.a > 0 ? 1 : -1;
+    const int sy = m.d > 0 ? 1 : -1;
+    // Pixel centre X + 0.5 maps to u = X + 0.5 - e (mirrored: e - X - 0.5); the sample space is
+    // u - 0.5.
+    double kx = sx > 0 ? -static_cast<double>(m.e) : static_cast<double>(m.e) - 1.0;
+    double ky = sy > 0 ? -static_cast<double>(m.f) : static_cast<double>(m.f) - 1.0;
+    int ox, ax, oy, ay;
+    SplitWeight(kx, ox, ax);
+    SplitWeight(ky, oy, ay);
+    // Texel indices must stay in [-1, W-1] x [-1, H-1] (the border is at -1 and W, H).
+    int X0, X1, Y0, Y1;
+    if (sx > 0) {
+        X0 = std::max(clip.x0, -1 - ox);
+        X1 = std::min(clip.x1, W - ox);
+    } else {
+        X0 = std::max(clip.x0, ox - W + 1);
+        X1 = std::min(clip.x1, ox + 2);
+    }
+    if (sy > 0) {
+        Y0 = std::max(clip.y0, -1 - oy);
+        Y1 = std::min(clip.y1, H - oy);
+    } else {
+        Y0 = std::max(clip.y0, oy - H + 1);
+        Y1 = std::min(clip.y1, oy + 2);
+    }
+    if (X0 >= X1 || Y0 >= Y1) return;
+    if (sx > 0)
+        ShiftRows<1>(dst, tex, X0, X1, Y0, Y1, sy, ox, oy, ax, ay, tint, mode);
+    else
+        ShiftRows<-1>(dst, tex, X0, X1, Y0, Y1, sy, ox, oy, ax, ay, tint, mode);
 }
 
 // Narrows the x range [lo, hi] (pixel centres) to where k * x + c0 lies within [mn, mx].
@@ -355,7 +392,8 @@ inline bool Near(float v, float target) {
 }  // namespace
 
 Blitter::Path Blitter::ChoosePath(const Affine2D& m) {
-    if (Near(m.a, 1) && Near(m.b, 0) && Near(m.c, 0) && (Near(m.d, 1) || Near(m.d, -1))) return Path::Shift;
+    if ((Near(m.a, 1) || Near(m.a, -1)) && Near(m.b, 0) && Near(m.c, 0) && (Near(m.d, 1) || Near(m.d, -1)))
+        return Path::Shift;
     return Path::Affine;
 }
 

@@ -373,7 +373,8 @@ void DrawContext::DrawTexture(const Texture& tex, Vector2 localTopLeft, Vector2 
     Affine2D texToLocal{localPerTexel.x, 0, 0, -localPerTexel.y, localTopLeft.x, localTopLeft.y};
     Affine2D texToPx = localToPixel_ * texToLocal;
     if (offTarget(texToPx, static_cast<float>(tex.width()), static_cast<float>(tex.height()))) return;
-    if (snap && Blitter::ChoosePath(texToPx) == Blitter::Path::Shift) {
+    // Mirrored draws keep their place: they were never snapped, and art lines up as it did.
+    if (snap && texToPx.a > 0 && Blitter::ChoosePath(texToPx) == Blitter::Path::Shift) {
         texToPx.a = 1, texToPx.b = 0, texToPx.c = 0, texToPx.d = texToPx.d > 0 ? 1.0f : -1.0f;
         texToPx.e = std::round(texToPx.e);
         texToPx.f = std::round(texToPx.f);

@@ -3,6 +3,9 @@
 
 #include "physics/PhysicsFixture.h"
 
+#include <functional>
+
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -377,6 +380,110 @@ TEST_F(Contacts, TheLayerMatrixFiltersSolidsAndTriggers) {
     person->GetComponent<Rigidbody2D>()->setVelocity({0, 0});
     Step();
     EXPECT_EQ(Count(TakeJournal(), "Zone:TriggerEnter:Person"), 1);
+}
+
+// Far off and silent: n falling crates and n still trigger zones, so a scene is large enough for
+// the trigger search to take its broadphase paths rather than comparing boxes directly.
+void AddCrowd(int n) {
+    for (int i = 0; i < n; ++i) {
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform()->setPosition({100.0f + 2.0f * static_cast<float>(i), 0, 0});
+        crate->AddComponent<Rigidbody2D>();
+        crate->AddComponent<BoxCollider2D>()->setSize({1, 1});
+        GameObject* zone = GameObject::Create("FarZone");
+        zone->transform()->setPosition({100.0f + 2.0f * static_cast<float>(i), 50, 0});
+        auto* box = zone->AddComponent<BoxCollider2D>();
+        box->setSize({1, 1});
+        box->setIsTrigger(true);
+    }
+}
+
+TEST_F(Contacts, TriggerOverlapsThatKeepStillFollowChangesThatMoveNothing) {
+    int human = Layers::NameToLayer("Human");
+    int rope = Layers::NameToLayer("Rope");
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> end, restore;
+    };
+    const Case cases[] = {
+        {"matrix", [&](GameObject*) { Physics2D::IgnoreLayerCollision(human, 0); },
+         [&](GameObject*) { Physics2D::IgnoreLayerCollision(human, 0, false); }},
+        {"layer",
+         [&](GameObject* p) {
+             Physics2D::IgnoreLayerCollision(rope, 0);
+             p->setLayer(rope);
+         },
+         [&](GameObject* p) { p->setLayer(human); }},
+        {"simulated", [](GameObject* p) { p->GetComponent<Rigidbody2D>()->setSimulated(false); },
+         [](GameObject* p) { p->GetComponent<Rigidbody2D>()->setSimulated(true); }},
+    };
+    for (int crowd : {0, 70})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (crowd ? " in a crowd" : ""));
+            FrameLoop::ResetWorld();
+            Physics2D::ResetSettings();
+            AddCrowd(crowd);
+            GameObject* zone = Make("Zone", {0, 0});
+            Box(zone, {2, 2}, true);
+            GameObject* person = Make("Person", {0.5f, 0});
+            person->setLayer(human);
+            Body(person, RigidbodyType2D::Kinematic);
+            Circle(person, 0.3f, true);
+            Step(2);
+            EXPECT_EQ(Count(TakeJournal(), "Zone:TriggerStay:Person"), 1);
+            c.end(person);
+            Step(2);
+            EXPECT_EQ(TakeJournal(),
+                      (std::vector<std::string>{"Zone:TriggerExit:Person", "Person:TriggerExit:Zone"}));
+            c.restore(person);
+            Step();
+            EXPECT_EQ(TakeJournal(),
+                      (std::vector<std::string>{"Zone:TriggerEnter:Person", "Person:TriggerEnter:Zone"}));
+            GameObject::DestroyImmediate(zone);
+            GameObject::DestroyImmediate(person);
+            TakeJournal();
+        }
+}
+
+TEST_F(Contacts, MoversMeetAStillTriggerWhicheverWasMadeFirst) {
+    for (int crowd : {0, 70})
+        for (bool moversFirst : {false, true}) {
+            SCOPED_TRACE(std::string(moversFirst ? "the movers made first" : "the still one made first") +
+                         (crowd ? " in a crowd" : ""));
+            FrameLoop::ResetWorld();
+            AddCrowd(crowd);
+            // A trigger and a solid, both kinematic, moved by their transforms onto a still zone.
+            GameObject *hook = nullptr, *block = nullptr;
+            auto makeMovers = [&] {
+                hook = Make("Hook", {-4, 0});
+                Body(hook, RigidbodyType2D::Kinematic);
+                Circle(hook, 0.2f, true);
+                block = Make("Block", {-4, 1.5f});
+                Body(block, RigidbodyType2D::Kinematic);
+                Box(block, {0.2f, 0.2f});
+            };
+            if (moversFirst) makeMovers();
+            GameObject* zone = Make("Zone", {0, 0});
+            Box(zone, {1, 1}, true);
+            if (!moversFirst) makeMovers();
+            Step(2);
+            EXPECT_TRUE(TakeJournal().empty());
+            hook->transform()->setPosition({0.3f, 0, 0});
+            block->transform()->setPosition({-0.3f, 0.3f, 0});
+            Step(2);
+            auto lines = TakeJournal();
+            for (const char* mover : {"Hook", "Block"}) {
+                EXPECT_EQ(Count(lines, std::string("Zone:TriggerEnter:") + mover), 1) << mover;
+                EXPECT_EQ(Count(lines, std::string(mover) + ":TriggerEnter:Zone"), 1) << mover;
+                EXPECT_EQ(Count(lines, std::string("Zone:TriggerStay:") + mover), 1) << mover;
+            }
+            hook->transform()->setPosition({4, 0, 0});
+            block->transform()->setPosition({4, 2, 0});
+            Step();
+            lines = TakeJournal();
+            EXPECT_EQ(Count(lines, "Zone:TriggerExit:Hook"), 1);
+            EXPECT_EQ(Count(lines, "Zone:TriggerExit:Block"), 1);
+        }
 }
 
 TEST_F(Contacts, NothingHappensWhileTheGameIsPaused) {

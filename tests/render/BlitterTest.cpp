@@ -80,6 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"whole pixels", Affine2D::Translate(5, 6), 0xFFFFFFFFu, BlendMode::Alpha},
         Placement{"fractional shift", Affine2D::Translate(5.3f, 6.7f), 0xFFFFFFFFu, BlendMode::Alpha},
         Placement{"upside down", Affine2D{1, 0, 0, -1, 4.5f, 30.25f}, 0xFFFFFFFFu, BlendMode::Alpha},
+        Placement{"mirrored", Affine2D{-1, 0, 0, 1, 40.3f, 6.6f}, 0xFFFFFFFFu, BlendMode::Alpha},
+        Placement{"mirrored on whole pixels", Affine2D{-1, 0, 0, 1, 40, 6}, 0x80406080u, BlendMode::Alpha},
+        Placement{"turned half round", Affine2D{-1, 0, 0, -1, 40.5f, 30.25f}, 0xFFFFFFFFu,
+                  BlendMode::Additive},
         Placement{"tinted", Affine2D::Translate(3.5f, 2.5f), 0x80406080u, BlendMode::Alpha},
         Placement{"rotated", Affine2D::Translate(30, 8) * Affine2D::Rotate(33), 0xFFFFFFFFu,
                   BlendMode::Alpha},
@@ -96,7 +100,24 @@ TEST(Blitter, PathChoiceFollowsThePlacement) {
     EXPECT_EQ(Blitter::ChoosePath(Affine2D::Translate(3.3f, 1.1f)), Blitter::Path::Shift);
     EXPECT_EQ(Blitter::ChoosePath(Affine2D{1, 0, 0, -1, 0, 0}), Blitter::Path::Shift);
     EXPECT_EQ(Blitter::ChoosePath(Affine2D::Rotate(10)), Blitter::Path::Affine);
-    EXPECT_EQ(Blitter::ChoosePath(Affine2D::Scale(-1, 1)), Blitter::Path::Affine);
+    EXPECT_EQ(Blitter::ChoosePath(Affine2D::Scale(-1, 1)), Blitter::Path::Shift);
+    EXPECT_EQ(Blitter::ChoosePath(Affine2D::Scale(-1.5f, 1)), Blitter::Path::Affine);
+}
+
+TEST(Blitter, AMirroredDrawIsTheMirrorImageOfTheTexture) {
+    Texture tex = Pattern(23, 17), mirror(23, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 23; ++x) mirror.row(y)[x] = tex.row(y)[22 - x];
+    // Texel u lands at x = e - u: the texture covers [e - 23, e].
+    for (float e : {40.0f, 40.4f}) {
+        Buffer flipped(64, 32, 0xFF203040u), drawn(64, 32, 0xFF203040u);
+        Blitter::Draw(flipped.view(), {0, 0, 64, 32}, tex, Affine2D{-1, 0, 0, 1, e, 5.3f}, 0xFFFFFFFFu);
+        Blitter::Draw(drawn.view(), {0, 0, 64, 32}, mirror, Affine2D::Translate(e - 23, 5.3f), 0xFFFFFFFFu);
+        // On whole pixels the same texels land on the same pixels; between, the weights round
+        // from the other side.
+        EXPECT_LE(MaxDifference(flipped, drawn), e == 40.0f ? 0 : 2) << e;
+        EXPECT_GT(MaxDifference(flipped, Buffer(64, 32, 0xFF203040u)), 50) << e;
+    }
 }
 
 TEST(Blitter, EdgesFadeOverHalfATexelOnEachSide) {

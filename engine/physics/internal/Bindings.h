@@ -30,6 +30,14 @@ struct ColliderBinding {
     int index = -1;         // slot in the world's list of attached colliders
     int pairCount = 0;      // live contact pairs naming it
     bool warned = false;    // a bad-shape warning was logged already
+    // What the trigger search saw of it at the last step; a change makes it look again.
+    bool shapesFresh = true;  // fixtures made or removed since
+    bool moved = true;        // this step: something its overlaps depend on changed
+    b2Body* seenBody = nullptr;
+    b2Transform seenPose{};
+    int seenType = -1;
+    bool seenEnabled = false;
+    int seenLayer = -1;
 };
 
 struct BodyBinding {

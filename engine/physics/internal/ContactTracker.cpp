@@ -4,6 +4,13 @@
 // (Box2D decides those), a trigger overlap counts unless both sides are static (found here, as
 // Box2D would drop kinematic-static and kinematic-kinematic pairs).
 //
+// Box2D's sensor contacts are not used for triggers: it tests them before it moves the bodies,
+// so its touching state is one step behind the poses the callbacks see, and most of a level's
+// triggers (people, the rope, the hook) are kinematic, which it never pairs. Instead an overlap
+// is a pure function of the two shapes, their poses, body types, layers and the matrix: pairs of
+// colliders that kept all of that since the last step keep their answer, and only around the
+// colliders that changed is the broadphase asked again.
+//
 // Dispatch order: exits (those handed over by colliders that went away first), enters, stays.
 // Exits go first so a component that tracks "touching" with a flag ends the step in the state
 // the world is in. A pair whose collider goes away during the dispatch gets no enter or stay
@@ -30,7 +37,38 @@ Vector2 ToVec(b2Vec2 v) {
     return {v.x, v.y};
 }
 
-struct Found {
+// The shape's own box at its body's pose now (child 0, as the overlap test uses), grown by the
+// overlap test's tolerance: boxes apart by more than that cannot hold touching shapes.
+constexpr float kSlack = 10.0f * b2_epsilon;
+
+b2AABB Grown(b2AABB box, float by) {
+    box.lowerBound -= b2Vec2{by, by};
+    box.upperBound += b2Vec2{by, by};
+    return box;
+}
+
+b2AABB TightBox(const b2Fixture* f) {
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    return Grown(box, kSlack);
+}
+
+// Gathers the fixtures whose broadphase boxes meet a box.
+class Gather final : public b2QueryCallback {
+public:
+    explicit Gather(std::vector<b2Fixture*>& out) : out_(out) {}
+    bool ReportFixture(b2Fixture* f) override {
+        out_.push_back(f);
+        return true;
+    }
+
+private:
+    std::vector<b2Fixture*>& out_;
+};
+
+}  // namespace
+
+struct ContactTracker::Found {
     uint32_t sa, sb;
     bool trigger;
     Collider2D* a;
@@ -38,58 +76,22 @@ struct Found {
     uint32_t first, count;  // points in the scratch buffer
 };
 
-bool FoundLess(const Found& x, const Found& y) {
-    if (x.sa != y.sa) return x.sa < y.sa;
-    if (x.sb != y.sb) return x.sb < y.sb;
-    return x.trigger < y.trigger;
+namespace {
+
+// Whether a trigger fixture overlaps another fixture, by the rules of the file comment. `asker`
+// is the trigger that looks (with two triggers, the one created first): the exact test takes its
+// shape first, as the overlap a trigger reports must not depend on which side moved.
+// The boxes are the fixtures' TightBox.
+bool TriggerOverlaps(const Collider2D* asker, b2Fixture* mine, const b2AABB& myBox, const Collider2D* other,
+                     b2Fixture* theirs, const b2AABB& theirBox) {
+    b2Body* a = mine->GetBody();
+    b2Body* b = theirs->GetBody();
+    if (a == b) return false;
+    if (a->GetType() == b2_staticBody && b->GetType() == b2_staticBody) return false;
+    if (!b2TestOverlap(myBox, theirBox)) return false;
+    if (!PhysicsWorld::Get().LayersCollide(asker->layer(), other->layer())) return false;
+    return b2TestOverlap(mine->GetShape(), 0, theirs->GetShape(), 0, a->GetTransform(), b->GetTransform());
 }
-
-// The shape's own box at its body's pose now (child 0, as the overlap test uses), grown by the
-// overlap test's tolerance: boxes apart by more than that cannot hold touching shapes.
-b2AABB TightBox(const b2Fixture* f) {
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-    const b2Vec2 slack{10.0f * b2_epsilon, 10.0f * b2_epsilon};
-    box.lowerBound -= slack;
-    box.upperBound += slack;
-    return box;
-}
-
-// Looks for the colliders a trigger fixture overlaps. The broadphase is asked with the
-// trigger's own box (not its padded proxy), and each candidate's box is checked before the exact
-// test: the same pairs come out, for a fraction of the exact tests.
-class TriggerQuery final : public b2QueryCallback {
-public:
-    TriggerQuery(Collider2D* self, b2Fixture* fixture, const b2AABB& box, std::vector<Found>& out)
-        : self_(self), fixture_(fixture), box_(box), out_(out) {}
-
-    bool ReportFixture(b2Fixture* other) override {
-        Collider2D* c = PhysicsWorld::ColliderOf(other);
-        if (!c || c == self_) return true;
-        b2Body* mine = fixture_->GetBody();
-        b2Body* theirs = other->GetBody();
-        if (mine == theirs) return true;
-        if (mine->GetType() == b2_staticBody && theirs->GetType() == b2_staticBody) return true;
-        // Two triggers: the one created first asks.
-        if (other->IsSensor() && c->creationIndex() < self_->creationIndex()) return true;
-        if (!PhysicsWorld::Get().LayersCollide(self_->layer(), c->layer())) return true;
-        if (!b2TestOverlap(box_, TightBox(other))) return true;
-        if (!b2TestOverlap(fixture_->GetShape(), 0, other->GetShape(), 0, mine->GetTransform(),
-                           theirs->GetTransform()))
-            return true;
-        Collider2D* a = self_;
-        Collider2D* b = c;
-        if (a->creationIndex() > b->creationIndex()) std::swap(a, b);
-        out_.push_back({a->creationIndex(), b->creationIndex(), true, a, b, 0, 0});
-        return true;
-    }
-
-private:
-    Collider2D* self_;
-    b2Fixture* fixture_;
-    b2AABB box_;
-    std::vector<Found>& out_;
-};
 
 }  // namespace
 
@@ -104,6 +106,8 @@ ContactTracker::Ended ContactTracker::EndedFrom(const Pair& p) {
 }
 
 void ContactTracker::Clear() {
+    overlaps_.clear();
+    allMoved_ = true;
     live_.clear();
     points_.clear();
     enters_.clear();
@@ -152,6 +156,142 @@ void ContactTracker::ColliderRemoved(Collider2D* c, bool now) {
         return;
     }
     for (const Ended& e : ended) DeliverEnded(e);
+}
+
+void ContactTracker::ColliderDetached(const Collider2D* c) {
+    std::erase_if(overlaps_, [c](const Overlap& o) { return o.a == c || o.b == c; });
+}
+
+void ContactTracker::MarkMoved(const std::vector<Collider2D*>& attached) {
+    for (Collider2D* c : attached) {
+        ColliderBinding& b = *c->binding_;
+        const b2Body* body = b.body;
+        const b2Transform& pose = body->GetTransform();
+        int type = static_cast<int>(body->GetType());
+        int layer = c->layer();
+        bool moved = allMoved_ || b.shapesFresh || b.seenBody != body || b.seenType != type ||
+                     b.seenEnabled != body->IsEnabled() || b.seenLayer != layer ||
+                     b.seenPose.p.x != pose.p.x || b.seenPose.p.y != pose.p.y || b.seenPose.q.s != pose.q.s ||
+                     b.seenPose.q.c != pose.q.c;
+        b.moved = moved;
+        if (!moved) continue;
+        b.shapesFresh = false;
+        b.seenBody = b.body;
+        b.seenPose = pose;
+        b.seenType = type;
+        b.seenEnabled = body->IsEnabled();
+        b.seenLayer = layer;
+    }
+    allMoved_ = false;
+}
+
+void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>& attached,
+                                  std::vector<Found>& out) {
+    auto add = [&out](Collider2D* x, Collider2D* y) {
+        if (x->creationIndex() > y->creationIndex()) std::swap(x, y);
+        out.push_back({x->creationIndex(), y->creationIndex(), true, x, y, 0, 0});
+    };
+    // Overlaps between colliders that kept still hold as they were.
+    for (const Overlap& o : overlaps_)
+        if (!o.a->binding_->moved && !o.b->binding_->moved) add(o.a, o.b);
+
+    size_t fixtures = 0, movedTriggerFixtures = 0, movedSolids = 0;
+    for (Collider2D* c : attached) {
+        size_t k = c->binding_->fixtures.size();
+        fixtures += k;
+        if (c->binding_->moved) c->isTrigger() ? movedTriggerFixtures += k : ++movedSolids;
+    }
+    if (movedTriggerFixtures == 0 && movedSolids == 0) return;
+
+    // A moved trigger fixture f (box `box`) against another fixture g (box `theirs`).
+    auto consider = [&](Collider2D* c, b2Fixture* f, const b2AABB& box, Collider2D* other, b2Fixture* g,
+                        const b2AABB& theirs) {
+        if (!g->IsSensor()) {
+            if (TriggerOverlaps(c, f, box, other, g, theirs)) add(c, other);
+            return;
+        }
+        // Two triggers: the one created first asks; when both moved, only it looks.
+        bool otherAsks = other->creationIndex() < c->creationIndex();
+        if (otherAsks && other->binding_->moved) return;
+        if (otherAsks ? TriggerOverlaps(other, g, theirs, c, f, box)
+                      : TriggerOverlaps(c, f, box, other, g, theirs))
+            add(c, other);
+    };
+
+    // A small world (a level holds a few dozen fixtures) compares boxes directly: every enabled
+    // fixture's box once, then box against box, which is the test's own first step.
+    if ((movedTriggerFixtures + movedSolids) * fixtures <= 4096) {
+        boxes_.clear();
+        for (Collider2D* c : attached)
+            for (b2Fixture* f : c->binding_->fixtures)
+                if (f->GetBody()->IsEnabled()) boxes_.push_back({c, f, TightBox(f)});
+        for (const Boxed& m : boxes_) {
+            Collider2D* c = m.collider;
+            if (!c->binding_->moved) continue;
+            bool trigger = c->isTrigger();
+            for (const Boxed& o : boxes_) {
+                if (o.collider == c || !b2TestOverlap(m.box, o.box)) continue;
+                if (trigger)
+                    consider(c, m.fixture, m.box, o.collider, o.fixture, o.box);
+                else if (o.fixture->IsSensor() && !o.collider->binding_->moved &&
+                         TriggerOverlaps(o.collider, o.fixture, o.box, c, m.fixture, m.box))
+                    // A moved solid under a trigger that kept still (a moved trigger looks itself).
+                    add(c, o.collider);
+            }
+        }
+        return;
+    }
+
+    // Otherwise the broadphase finds the candidates around each trigger that moved. The search box
+    // is wider than the test's so that a candidate's broadphase box, which holds its shape but
+    // may hug it, cannot be missed. Solids that moved are matched against the triggers that kept
+    // still below.
+    for (Collider2D* c : attached) {
+        if (!c->binding_->moved || !c->isTrigger()) continue;
+        for (b2Fixture* f : c->binding_->fixtures) {
+            if (!f->GetBody()->IsEnabled()) break;
+            candidates_.clear();
+            Gather gather(candidates_);
+            const b2AABB box = TightBox(f);
+            world.QueryAABB(&gather, Grown(box, 2.0f * kSlack));
+            for (b2Fixture* g : candidates_) {
+                Collider2D* other = PhysicsWorld::ColliderOf(g);
+                if (other && other != c) consider(c, f, box, other, g, TightBox(g));
+            }
+        }
+    }
+    if (movedSolids == 0) return;
+    boxes_.clear();
+    for (Collider2D* c : attached)
+        if (!c->binding_->moved && c->isTrigger())
+            for (b2Fixture* f : c->binding_->fixtures)
+                if (f->GetBody()->IsEnabled()) boxes_.push_back({c, f, TightBox(f)});
+    if (boxes_.empty()) return;
+
+    // Solids that moved against triggers that kept still: box against box when that is few
+    // tests, else each still trigger asks the broadphase.
+    if (movedSolids * boxes_.size() <= 4096) {
+        for (Collider2D* c : attached) {
+            if (!c->binding_->moved || c->isTrigger()) continue;
+            for (b2Fixture* g : c->binding_->fixtures) {
+                if (!g->GetBody()->IsEnabled()) break;
+                const b2AABB box = TightBox(g);
+                for (const Boxed& t : boxes_)
+                    if (TriggerOverlaps(t.collider, t.fixture, t.box, c, g, box)) add(c, t.collider);
+            }
+        }
+        return;
+    }
+    for (const Boxed& t : boxes_) {
+        candidates_.clear();
+        Gather gather(candidates_);
+        world.QueryAABB(&gather, Grown(t.box, 2.0f * kSlack));
+        for (b2Fixture* g : candidates_) {
+            Collider2D* other = PhysicsWorld::ColliderOf(g);
+            if (!other || g->IsSensor() || !other->binding_->moved) continue;
+            if (TriggerOverlaps(t.collider, t.fixture, t.box, other, g, TightBox(g))) add(other, t.collider);
+        }
+    }
 }
 
 void ContactTracker::ColliderDestroyed(Collider2D* c) {
@@ -208,17 +348,14 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
     }
 
     // Trigger overlaps, for every body-type pair but static-static.
-    for (Collider2D* t : attached) {
-        if (!t->isTrigger()) continue;
-        for (b2Fixture* f : t->binding_->fixtures) {
-            if (!f->GetBody()->IsEnabled()) break;
-            const b2AABB box = TightBox(f);
-            TriggerQuery q(t, f, box, found);
-            world.QueryAABB(&q, box);
-        }
-    }
+    MarkMoved(attached);
+    FindOverlaps(world, attached, found);
 
-    std::sort(found.begin(), found.end(), FoundLess);
+    std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        if (x.sa != y.sa) return x.sa < y.sa;
+        if (x.sb != y.sb) return x.sb < y.sb;
+        return x.trigger < y.trigger;
+    });
 
     // Merge into this step's pairs; points of one pair end up contiguous. The list is the one
     // the step before last used, so its memory is reused.
@@ -248,6 +385,9 @@ void ContactTracker::Collect(b2World& world, const std::vector<Collider2D*>& att
         next.push_back(std::move(p));
         i = j;
     }
+    overlaps_.clear();
+    for (const Pair& p : next)
+        if (p.trigger) overlaps_.push_back({p.sa, p.sb, p.a.raw(), p.b.raw()});
 
     // Compare with the last step.
     enters_.clear();

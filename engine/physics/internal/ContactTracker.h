@@ -2,7 +2,8 @@
 // Contact bookkeeping per collider pair. After each step it gathers the touching pairs (solid
 // contacts from Box2D's contact list, trigger overlaps from its own broadphase queries, so pairs
 // Box2D leaves out, such as a kinematic trigger over a static collider, are found too), compares
-// them with the previous step's, and dispatches exits, enters and stays in pair order.
+// them with the previous step's, and dispatches exits, enters and stays in pair order. Trigger
+// overlaps are looked for again only around colliders that moved or changed since the last step.
 // Colliders that go away between steps hand their pairs over as exits for the next dispatch.
 
 #include <box2d/box2d.h>
@@ -43,6 +44,10 @@ public:
     void ColliderRemoved(Collider2D* c, bool now);
     // Delivers at once the exits still waiting that name a collider about to be freed.
     void ColliderDestroyed(Collider2D* c);
+    // The collider's fixtures are going away: forget the overlaps it was in (no events).
+    void ColliderDetached(const Collider2D* c);
+    // Every trigger overlap is looked for again at the next step (the collision matrix changed).
+    void Invalidate() { allMoved_ = true; }
     // Forgets everything without calling anyone (tests, reset).
     void Clear();
     bool dispatching() const { return dispatching_; }
@@ -75,7 +80,23 @@ private:
     };
     enum class Kind { Enter, Stay, Exit };
 
+    // A trigger overlap of the last step, kept while neither collider moves.
+    struct Overlap {
+        uint32_t sa = 0, sb = 0;
+        Collider2D* a = nullptr;
+        Collider2D* b = nullptr;
+    };
+
+    struct Found;   // one touching pair of fixtures, as gathered
+    struct Boxed {  // a fixture and its box at this step's pose
+        Collider2D* collider;
+        b2Fixture* fixture;
+        b2AABB box;
+    };
+
     static bool KeyLess(const Pair& x, const Pair& y);
+    void MarkMoved(const std::vector<Collider2D*>& attached);
+    void FindOverlaps(b2World& world, const std::vector<Collider2D*>& attached, std::vector<Found>& out);
     static Ended EndedFrom(const Pair& p);
     void CompactLive();
     void DeliverPair(Kind kind, Pair& p);
@@ -91,6 +112,10 @@ private:
     std::vector<size_t> enters_, stays_;
     std::vector<Ended> stepExits_, pendingExits_;
     std::vector<Ref<Component>> scratch_;
+    std::vector<Overlap> overlaps_;  // sorted by (sa, sb)
+    std::vector<b2Fixture*> candidates_;
+    std::vector<Boxed> boxes_;
+    bool allMoved_ = true;
     bool dispatching_ = false;
 };
 

@@ -114,6 +114,7 @@ void PhysicsWorld::ResetSettings() {
 }
 
 void PhysicsWorld::RefilterAll() {
+    tracker_.Invalidate();
     for (Collider2D* c : colliders_)
         for (b2Fixture* f : c->binding_->fixtures) f->Refilter();
 }
@@ -139,6 +140,7 @@ void PhysicsWorld::ColliderAttached(Collider2D* c) {
 }
 
 void PhysicsWorld::ColliderDetached(Collider2D* c) {
+    tracker_.ColliderDetached(c);
     int i = c->binding_->index;
     if (i < 0 || i >= static_cast<int>(colliders_.size()) || colliders_[static_cast<size_t>(i)] != c) return;
     // Swap-remove: the list order is not part of any contract (results are sorted).
