@@ -143,10 +143,7 @@ bool LevelGenerator::SetUp(IOnLevelFinished* l, const LevelDataRef& levelData) {
 bool LevelGenerator::SetUpOnDemand(IOnLevelFinished* l, const LevelDataRef& levelData) {
     int mode = static_cast<int>(levelData->mode);
     if (!ownsSelected_ || mode != currentMode || levelData->level != currentLevel || !selectedLevelMap) {
-        Clean();
-        if (ownsSelected_ && selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
-        selectedLevelMap = nullptr;
-        ownsSelected_ = false;
+        DropSelected();
         currentMode = -1;
         currentLevel = 0;
         auto root = LoadLevelAsset(LevelAssetName(levelData->mode, levelData->level));
@@ -173,9 +170,7 @@ bool LevelGenerator::SetUpPreloaded(IOnLevelFinished* l, const LevelDataRef& lev
     int index = levelData->level - 1;
     if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)])
         return false;
-    Clean();
-    if (ownsSelected_ && selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
-    ownsSelected_ = false;
+    DropSelected();
     selectedLevelData = levelData;
     listenner = l;
     selectedLevelMap = list[static_cast<size_t>(index)];
@@ -184,6 +179,13 @@ bool LevelGenerator::SetUpPreloaded(IOnLevelFinished* l, const LevelDataRef& lev
     selectedLevelMap->SetUp(levelData, this);
     listLevel = mode < static_cast<int>(mapholder.size()) ? mapholder[static_cast<size_t>(mode)] : nullptr;
     return true;
+}
+
+void LevelGenerator::DropSelected() {
+    Clean();
+    if (ownsSelected_ && selectedLevelMap) GameObject::DestroyImmediate(selectedLevelMap->gameObject());
+    selectedLevelMap = nullptr;
+    ownsSelected_ = false;
 }
 
 void LevelGenerator::Clean() {

@@ -66,6 +66,8 @@ public:
 private:
     bool SetUpOnDemand(IOnLevelFinished* listenner, const LevelDataRef& levelData);
     bool SetUpPreloaded(IOnLevelFinished* listenner, const LevelDataRef& levelData);
+    // Hides the map in play and lets it go (destroyed when this loader loaded it).
+    void DropSelected();
     // The selected map was loaded by this loader (and is destroyed when another replaces it).
     bool ownsSelected_ = false;
     static inline Ref<LevelMap> adopted_;

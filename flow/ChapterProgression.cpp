@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/Saturate.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Coroutine.h"
@@ -18,12 +19,11 @@
 #include "objects/BackGroundManager.h"
 #include "objects/EffectController.h"
 #include "services/Analytics.h"
-#include "engine/base/Saturate.h"
 #include "services/LevelCatalogue.h"
-#include "services/PrefList.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
+#include "services/PrefList.h"
 
 namespace zr {
 namespace {
@@ -49,8 +49,7 @@ void ChapterProgression::SetUpPremiumChapter() {
 }
 
 void ChapterProgression::LoadChapter() {
-    std::vector<double> minutes =
-        SplitNumbers<double>(PrefKeys::NotiTimePremiumChapter.Get(), PrefKeys::NotiTimePremiumChapter.key);
+    std::vector<double> minutes = SplitNumbers<double>(PrefKeys::NotiTimePremiumChapter);
     int s = PremiumStart();
     DateTime now = WallClock::Now();
     for (size_t i = 0; i < minutes.size(); ++i) {
@@ -110,8 +109,7 @@ void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) 
     bool premium = PlayerPrefs::GetInt(PrefKeys::ChapterPremium(app.currentChapter), 0) == 1;
     if (LevelCatalogue::IsChapterEnd(level) && BackGroundManager::instance)
         BackGroundManager::instance->SetGameBG(LevelCatalogue::BackgroundOf(level), premium, false);
-    if (PrefKeys::Rate.Get() == 0 && IsExistInArray(level, SplitNumbers<int>(PrefKeys::LevelShowRate.Get(),
-                                                                             PrefKeys::LevelShowRate.key))) {
+    if (PrefKeys::Rate.Get() == 0 && IsExistInArray(level, SplitNumbers<int>(PrefKeys::LevelShowRate))) {
         game.ClearLevel();
         HideHud();
         if (RatePanel* rate = RatePanel::instance) {

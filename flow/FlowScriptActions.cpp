@@ -25,16 +25,6 @@ GameController* Game() {
     return GameController::instance;
 }
 
-bool ParseFamily(const std::string& name, GameMode& out) {
-    for (int i = 0; i < kGameModeCount; ++i) {
-        if (name == GameModeName(static_cast<GameMode>(i))) {
-            out = static_cast<GameMode>(i);
-            return true;
-        }
-    }
-    return false;
-}
-
 class StartStep : public ScriptStep {
 public:
     StartStep(GameMode mode, int level) : mode_(mode), level_(level) {}
@@ -99,7 +89,7 @@ bool RegisterFlowScript() {
         }
         GameMode mode = GameMode::Normal;
         std::string family = a.value("family", std::string("Normal"));
-        if (!ParseFamily(family, mode)) {
+        if (!ParseGameMode(family, mode)) {
             e = "unknown family \"" + family + "\" (Normal, Challenge, Time or Limit)";
             return nullptr;
         }

@@ -11,8 +11,7 @@ void PreviewData::visit(FieldVisitor& v) {
 }
 
 SpritePtr PreviewData::Preview(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= listPreview.size()) return nullptr;
-    return listPreview[static_cast<size_t>(index)];
+    return SpriteAt(listPreview, index);
 }
 
 ZR_REGISTER_COMPONENT(PreviewData);

@@ -11,8 +11,7 @@ void SpriteManager::visit(FieldVisitor& v) {
 }
 
 SpritePtr SpriteManager::Preview(int index) const {
-    if (index < 0 || static_cast<size_t>(index) >= skinPreviews.size()) return nullptr;
-    return skinPreviews[static_cast<size_t>(index)];
+    return SpriteAt(skinPreviews, index);
 }
 
 ZR_REGISTER_COMPONENT(SpriteManager);

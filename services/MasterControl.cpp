@@ -66,10 +66,9 @@ void MasterControl::Awake() {
 }
 
 void MasterControl::ReloadPacing() {
-    pacing_.levels = SplitNumbers<int>(PrefKeys::AdSettingLevel.Get(), PrefKeys::AdSettingLevel.key);
-    pacing_.plays = SplitNumbers<int>(PrefKeys::AdSettingPlay.Get(), PrefKeys::AdSettingPlay.key);
-    pacing_.seconds =
-        SplitNumbers<int>(PrefKeys::AdSettingTimeNormal.Get(), PrefKeys::AdSettingTimeNormal.key);
+    pacing_.levels = SplitNumbers<int>(PrefKeys::AdSettingLevel);
+    pacing_.plays = SplitNumbers<int>(PrefKeys::AdSettingPlay);
+    pacing_.seconds = SplitNumbers<int>(PrefKeys::AdSettingTimeNormal);
     pacing_.rewardSeconds = PrefKeys::AdSettingTimeReward.Get();
     Log::Info("ADS: pacing settings read (", pacing_.levels.size(), " level steps, reward pause ",
               pacing_.rewardSeconds, " s)");
@@ -111,7 +110,7 @@ void MasterControl::OfferReward(RewardedOffer offer) {
     auto showAd = [self, shared, alive] {
         if (!self) return;
         self->ShowRewardedAd([self, shared, alive](bool watched) {
-            if (self && self->waitingPanel && !self->isWaitingUI()) self->waitingPanel->SetActive(false);
+            if (self && !self->isWaitingUI()) self->SetWaiting(false);
             if (!alive()) return;
             if (watched) {
                 if (shared->grant) shared->grant();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "services/PrefKey.h"
 
 namespace zr {
 
@@ -26,6 +27,12 @@ std::vector<T> SplitNumbers(const std::string& text, const char* what) {
             Log::Warning("GAME: ", what, ": \"", piece, "\" is not a number; skipped");
     }
     return out;
+}
+
+// The numbers stored under a text key (with its default).
+template <class T>
+std::vector<T> SplitNumbers(const TextPrefKey& key) {
+    return SplitNumbers<T>(key.Get(), key.key);
 }
 
 }  // namespace zr

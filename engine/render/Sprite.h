@@ -119,4 +119,10 @@ struct FieldTraits<SpritePtr> {
     static Json Write(const SpritePtr& v, const DumpContext&) { return v ? Json(v->name()) : Json(nullptr); }
 };
 
+// The sprite at index of a list; null below 0 or past its end.
+inline SpritePtr SpriteAt(const std::vector<SpritePtr>& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                  : nullptr;
+}
+
 }  // namespace zr

@@ -3,6 +3,7 @@
 // give any level number a small playable asset (copies of the shipped first level).
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/LevelGenerator.h"
@@ -22,6 +23,7 @@
 #include "services/MasterControl.h"
 #include "services/RemoteConfig.h"
 #include "services/ScreenStack.h"
+#include "support/QuietScript.h"
 #include "support/SceneFixture.h"
 
 namespace zr::test {
@@ -93,6 +95,17 @@ protected:
     std::string levels;
     Controller* app = nullptr;
     GameController* game = nullptr;
+};
+
+// The flow fixture with a quiet script runner: Play("{...}, {...}") runs those actions.
+class ScriptedFlowFixture : public FlowFixture, public QuietScript {
+protected:
+    bool Play(const std::string& actions) { return RunScript(("{\"actions\": [" + actions + "]}").c_str()); }
+    // A level asset of the normal family under that number.
+    void WriteLevel(int level, const std::string& text) {
+        std::filesystem::create_directories(levels + "/NormalRemote1");
+        std::ofstream(levels + "/NormalRemote1/Level " + std::to_string(level) + ".json") << text;
+    }
 };
 
 }  // namespace zr::test

@@ -35,14 +35,7 @@ constexpr const char* kPlayToTheEnd = R"({"tap": "PlayButton"}, {"until": "scree
     {"wait": 0.5}, {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
     {"hold": {"until": "hero_arrived", "timeout": 15}}, {"until": "level_done", "timeout": 10})";
 
-class LevelResultTest : public FlowFixture, public QuietScript {
-protected:
-    void WriteLevel(int level, const std::string& text) {
-        std::filesystem::create_directories(levels + "/NormalRemote1");
-        std::ofstream(levels + "/NormalRemote1/Level " + std::to_string(level) + ".json") << text;
-    }
-    bool Play(const std::string& actions) { return RunScript(("{\"actions\": [" + actions + "]}").c_str()); }
-};
+class LevelResultTest : public ScriptedFlowFixture {};
 
 TEST_F(LevelResultTest, AWinIsInTheStoreBeforeAnyPanelAndItsCoinsArePaidOnce) {
     WriteLevel(1, kTwoStarLevel);

@@ -30,14 +30,12 @@ namespace {
 // Three people, one needed, three for three stars.
 const std::string kLevel = FlowFixture::SmallLevel(3, 1, 3);
 
-class PlayerInputTest : public FlowFixture, public QuietScript {
+class PlayerInputTest : public ScriptedFlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
-        std::filesystem::create_directories(levels + "/NormalRemote1");
-        std::ofstream(levels + "/NormalRemote1/Level 1.json") << kLevel;
+        WriteLevel(1, kLevel);
     }
-    bool Play(const std::string& actions) { return RunScript(("{\"actions\": [" + actions + "]}").c_str()); }
 };
 
 TEST_F(PlayerInputTest, HoldingAwayFromTheHeadSendsEveryoneAndLeavesTheRopeConnected) {
@@ -77,7 +75,7 @@ TEST_F(PlayerInputTest, APressOnTheConnectedHeadStillDragsIt) {
 }
 
 TEST_F(PlayerInputTest, EveryMenuPathWorksByTapAndEachScreenShowsItsOwnTopBar) {
-    std::ofstream(levels + "/NormalRemote1/Level 2.json") << kLevel;
+    WriteLevel(2, kLevel);
     Boot();
     GameObject* top = app->topUI.get();
     ASSERT_TRUE(top);
@@ -183,12 +181,12 @@ class TargetBoardTest : public PlayerInputTest {};
 // Two in the house, both needed, and a man standing far from the rope: the board never shows
 // success while he waits, and says one more is needed.
 TEST_F(TargetBoardTest, TheBoardShowsSuccessOnlyOnceNobodyCanStillLoseTheLevel) {
-    std::ofstream(levels + "/NormalRemote1/Level 1.json") << R"({
+    WriteLevel(1, R"({
       "name": "Level", "components": [{"type": "LevelMap", "totalManInHouse": 2, "totalManRequire": 2,
                                        "totalManMax": 3}],
       "children": [{"name": "Template", "children": [{"name": "Dynamic"}, {"name": "Static", "children": [
           {"name": "StartPosition", "position": [-2.6, 2.4]}, {"name": "EndPosition", "position": [2.4, -3.2]},
-          {"name": "Humen", "children": [{"prefab": "Person", "name": "FarMan", "position": [-2.5, -3.5]}]}]}]}]})";
+          {"name": "Humen", "children": [{"prefab": "Person", "name": "FarMan", "position": [-2.5, -3.5]}]}]}]}]})");
     Boot();
     ASSERT_TRUE(Play(R"({"tap": "PlayButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
         {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3}, {"hold": 0.6},
