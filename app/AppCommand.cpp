@@ -39,6 +39,7 @@ const OptionSpec kOptions[] = {
     {"--assets", true},
     {"--ads-reward", true},
     {"--online", true},
+    {"--language", true},
 };
 
 std::optional<OptionSpec> Find(const std::string& name) {

@@ -20,6 +20,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "services/AdsStandIn.h"
+#include "services/LanguageManager.h"
 #include "services/MasterControl.h"
 #include "services/RemoteConfig.h"
 
@@ -46,6 +47,7 @@ void PrintHelp() {
         {"--remote-config FILE|URL", "read the remote settings from a file or an address"},
         {"--ads-reward R", "what a rewarded advertisement answers: earned, failed or closed"},
         {"--online yes|no", "whether the advertisement stand-in is online"},
+        {"--language EN|CN|JP|KOR|DU", "play in this language (stored as the player's choice)"},
         {"--dev", "the developer switch: free boosters and skips, open locks, key C, F1-F4"},
         {"--shots DIR", "with --script: where the script's pictures go (default .)"},
         {"--script-limit S", "with --script: the script's real-time limit in seconds (default 120)"},
@@ -157,6 +159,15 @@ int main(int argc, char** argv) {
         ads.online = *o;
     }
     MasterControl::SetStandIn(ads);
+    if (auto language = opt.get("--language"); language) {
+        Language chosen;
+        if (!ParseLanguage(*language, chosen)) {
+            std::fprintf(stderr, "zipline: --language wants EN, CN, JP, KOR or DU, got %s\n",
+                         language->c_str());
+            return 2;
+        }
+        LanguageManager::ChooseAtStart(chosen);
+    }
 
     std::optional<int> command;
     for (const auto& c : AppCommands::All())

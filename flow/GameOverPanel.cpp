@@ -8,6 +8,7 @@
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
 #include "services/Analytics.h"
+#include "services/LanguageComponent.h"
 #include "services/LevelProgress.h"
 #include "services/MasterControl.h"
 #include "services/PrefInfo1.h"
@@ -29,7 +30,7 @@ void GameOverPanel::visit(FieldVisitor& v) {
 }
 
 void GameOverPanel::Active() {
-    if (levelText) levelText->text = "TRY AGAIN";
+    LanguageComponent::Show(levelText.get(), {"try_again", "TRY AGAIN"});
     gameObject()->SetActive(true);
     Ref<GameOverPanel> self = this;
     ScreenStack::Open(this, screen::gameover, [self] {

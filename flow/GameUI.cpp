@@ -27,6 +27,7 @@
 #include "objects/BackGroundManager.h"
 #include "services/Analytics.h"
 #include "services/DevSwitch.h"
+#include "services/LanguageComponent.h"
 #include "services/LevelCatalogue.h"
 #include "services/LevelProgress.h"
 #include "services/MasterControl.h"
@@ -42,9 +43,10 @@ void SetActive(const Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 
-void SetText(const Ref<Text>& t, const std::string& s) {
-    if (t) t->text = s;
+void SetText(const Ref<Text>& t, const TextKey& s) {
+    LanguageComponent::Show(t.get(), s);
 }
+
 
 bool DeveloperSwitch() {
     return DevSwitch::IsOn();
@@ -171,8 +173,11 @@ void GameUI::SetUp(const LevelDataRef& data) {
     levelData = data;
     LevelMap* map = Map();
     PlaceBoard();
-    SetText(levelText, "LEVEL " + std::to_string(data->level));
-    SetText(levelSub, map ? map->levelSub : "");
+    SetText(levelText, {"level_n", "LEVEL {0}", {std::to_string(data->level)}});
+    // A level's hint is found by its own (English) wording, so an edited hint shows as written
+    // until its translations catch up.
+    const std::string hint = map ? map->levelSub : "";
+    SetText(levelSub, hint.empty() ? TextKey{} : TextKey{"hint:" + hint, hint});
     UpdateTarget(0, map ? map->totalManRequire : 0);
 
     int chapter = LevelCatalogue::ChapterOf(data->level);
@@ -433,7 +438,7 @@ void GameUI::SetLength(float meters, float fraction) {
     lengthMeter = meters;
     lengthTime = fraction;
     int shown = std::isfinite(meters) ? static_cast<int>(meters * 4) : 0;
-    SetText(timerText, std::to_string(shown) + "m");
+    SetText(timerText, {"rope_length_m", "{0}m", {std::to_string(shown)}});
     PaintTime(fraction);
 }
 

@@ -29,9 +29,13 @@ void Get3StarController::visit(FieldVisitor& v) {
     v.op("OnClickNoThanks", this, &Get3StarController::OnClickNoThanks);
 }
 
+TextKey Get3StarController::SubTextKey(int stars) {
+    if (stars == 1) return {"three_star_sub_1", "You only got 1 star\nWatch a video to get 3 stars now!"};
+    return {"three_star_sub_2", "You only got 2 stars\nWatch a video to get 3 stars now!"};
+}
+
 std::string Get3StarController::SubText(int stars) {
-    return "You only get " + std::to_string(stars) + (stars == 1 ? " star" : " stars") +
-           "\nWatch a video to get 3 stars now!";
+    return LanguageComponent::Say(SubTextKey(stars));
 }
 
 void Get3StarController::Offer(int stars) {
@@ -40,7 +44,7 @@ void Get3StarController::Offer(int stars) {
 }
 
 void Get3StarController::Active() {
-    if (subText) subText->text = SubText(star);
+    LanguageComponent::Show(subText.get(), SubTextKey(star));
     for (size_t i = 0; i < listStar.size(); ++i)
         if (listStar[i]) listStar[i]->SetActive(static_cast<int>(i) < star);
     success = false;

@@ -9,6 +9,7 @@
 #include "engine/scene/SingleInstance.h"
 
 #include "menus/PanelInterface.h"
+#include "services/LanguageComponent.h"
 
 namespace zr {
 
@@ -57,6 +58,7 @@ public:
     void OnClickNoThanks() { OnClickBackBtn(); }
     // The offer's text for a win of `stars` stars.
     static std::string SubText(int stars);
+    static TextKey SubTextKey(int stars);
     // Open and not yet ended.
     bool isOpen() const { return open_; }
 

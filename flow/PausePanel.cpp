@@ -15,6 +15,7 @@
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
+#include "services/LanguageComponent.h"
 #include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
 #include "services/SoundManager.h"
@@ -86,7 +87,9 @@ void PausePanel::Active() {
 void PausePanel::SetUp() {
     DisplaySwitches();
     if (levelNameTmp && GameController::instance)
-        levelNameTmp->text = "LEVEL " + std::to_string(GameController::instance->currentLevel);
+        LanguageComponent::Show(
+            levelNameTmp.get(),
+            {"level_n", "LEVEL {0}", {std::to_string(GameController::instance->currentLevel)}});
 }
 
 void PausePanel::DisplaySwitches() {

@@ -6,8 +6,8 @@
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
 #include "engine/base/Log.h"
-#include "engine/base/Saturate.h"
 #include "engine/base/Random.h"
+#include "engine/base/Saturate.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -83,18 +83,22 @@ void WinGamePanel::Awake() {}
 
 void WinGamePanel::OnDestroy() {}
 
-std::string WinGamePanel::LevelTitle(GameMode mode, int level) {
-    const std::string number = "LEVEL " + std::to_string(level);
+TextKey WinGamePanel::LevelTitleKey(GameMode mode, int level) {
+    std::vector<std::string> number{std::to_string(level)};
     switch (mode) {
         case GameMode::Challenge:
-            return "HARDEST CHALLENGE\n" + number;
+            return {"challenge_rounds_level", "HARDEST CHALLENGE\nLEVEL {0}", number};
         case GameMode::Time:
-            return "HURRY UP! CHALLENGE\n" + number;
+            return {"challenge_time_level", "HURRY UP! CHALLENGE\nLEVEL {0}", number};
         case GameMode::Limit:
-            return "LIMIT CHALLENGE\n" + number;
+            return {"challenge_limit_level", "LIMIT CHALLENGE\nLEVEL {0}", number};
         default:
-            return number;
+            return {"level_n", "LEVEL {0}", number};
     }
+}
+
+std::string WinGamePanel::LevelTitle(GameMode mode, int level) {
+    return LanguageComponent::Say(LevelTitleKey(mode, level));
 }
 
 void WinGamePanel::HideWaiting() {
@@ -181,7 +185,7 @@ void WinGamePanel::SetUp() {
 
     Show(completedUI, true);
     StartCoroutine(ShowFirstStar());
-    if (levelTmp) levelTmp->text = LevelTitle(mode, level);
+    LanguageComponent::Show(levelTmp.get(), LevelTitleKey(mode, level));
     if (mode == GameMode::Normal) {
         if (planeImg) planeImg->sprite = plane1Sprite;
         Show(starObj, true);
@@ -232,7 +236,7 @@ Coroutine WinGamePanel::MultiplierOffer() {
         extraCoin = 1;
         Analytics::LogEvent("endgame_reward_x2_show");
     }
-    if (XCoinText) XCoinText->text = "X" + std::to_string(extraCoin + 1) + " REWARD";
+    LanguageComponent::Show(XCoinText.get(), {"x_reward", "X{0} REWARD", {std::to_string(extraCoin + 1)}});
     Pressable(x2CoinButton, true);
 }
 
@@ -310,8 +314,9 @@ void WinGamePanel::OnWatchAdFreeTrial() {
     MessageController* popup =
         app && app->restoreSuccess ? app->restoreSuccess->GetComponent<MessageController>() : nullptr;
     if (popup)
-        popup->SetUp("FREE TRIAL STARTED",
-                     "CONGRATULATION!\nYou just received a special theme for FREE for 10 minutes",
+        popup->SetUp({"free_trial_started", "FREE TRIAL STARTED"},
+                     {"free_trial_message",
+                      "CONGRATULATIONS!\nYou just received a special theme for FREE for 10 minutes"},
                      currentFreeSkinID_);
     Show(freeTrialBtn, false);
 }
@@ -340,7 +345,9 @@ void WinGamePanel::OnNextLevelButton() {
             Controller* app = Controller::Instance;
             MessageController* popup =
                 app && app->restoreSuccess ? app->restoreSuccess->GetComponent<MessageController>() : nullptr;
-            if (popup) popup->SetUp("OOPS", "YOU NEED TO CONNECT TO THE INTERNET\nTO PLAY THIS MODE");
+            if (popup)
+                popup->SetUp({"oops", "OOPS"}, {"need_internet_mode",
+                                                "YOU NEED TO CONNECT TO THE INTERNET\nTO PLAY THIS MODE"});
         },
         true);
 }

@@ -15,6 +15,7 @@
 #include "engine/time/WallClock.h"
 #include "menus/Panel.h"
 #include "services/GameMode.h"
+#include "services/LanguageComponent.h"
 #include "services/LevelProgress.h"
 #include "services/LevelResult.h"
 
@@ -101,6 +102,8 @@ public:
     void StopCorou() { StopAllCoroutines(); }
 
     // The level title: "LEVEL n", or the challenge's title, a line break and "LEVEL n".
+    static TextKey LevelTitleKey(GameMode mode, int level);
+    // The title as it reads in the present language.
     static std::string LevelTitle(GameMode mode, int level);
     int currentFreeSkinID() const { return currentFreeSkinID_; }
     void setCurrentFreeSkinID(int id) { currentFreeSkinID_ = id; }

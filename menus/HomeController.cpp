@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
+#include "services/LanguageComponent.h"
 #include "services/LevelCatalogue.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
@@ -33,7 +34,7 @@ int HomeController::NextLevelToPlay() {
 void HomeController::SetUp() {
     Show();
     if (top) top->SetActive(true);
-    if (playText) playText->text = "LEVEL " + std::to_string(NextLevelToPlay());
+    LanguageComponent::Show(playText.get(), {"level_n", "LEVEL {0}", {std::to_string(NextLevelToPlay())}});
     // Back on home asks whether to quit (the quit dialog, when the scene has one).
     ScreenStack::Open(this, screen::home, [] {
         if (Controller::Instance && Controller::Instance->quitPanel)

@@ -10,6 +10,7 @@
 #include "menus/HomeController.h"
 #include "menus/MenuController.h"
 #include "services/DevSwitch.h"
+#include "services/LanguageComponent.h"
 #include "services/LevelCatalogue.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
@@ -32,7 +33,7 @@ void LevelButtonManager::SetUp(int c) {
     ScreenStack::Open(this, screen::menulevel, [] {
         if (Controller::Instance) Controller::Instance->LevelToChap();
     });
-    if (chapterText) chapterText->text = "CHAPTER " + std::to_string(c);
+    LanguageComponent::Show(chapterText.get(), {"chapter_n", "CHAPTER {0}", {std::to_string(c)}});
     bool test = DevSwitch::IsOn();
     int next = test ? LevelCatalogue::GetTotalLevel(GameMode::Normal) : HomeController::NextLevelToPlay();
     if (!content) return;

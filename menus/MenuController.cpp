@@ -8,6 +8,7 @@
 #include "flow/Controller.h"
 #include "menus/LevelButtonManager.h"
 #include "services/DevSwitch.h"
+#include "services/LanguageComponent.h"
 #include "services/LevelCatalogue.h"
 #include "services/PrefInfo1.h"
 #include "services/SoundManager.h"
@@ -55,7 +56,10 @@ void ChapterButton::SetUp(int c, int state) {
     chapter = c;
     isLock = state != 0;
     if (Text* label = gameObject()->GetComponentInChildren<Text>())
-        label->text = "CHAPTER " + std::to_string(c) + (state == 2 ? "  \u00B7  PREMIUM" : "");
+        LanguageComponent::Show(
+            label, state == 2
+                       ? TextKey{"chapter_n_premium", "CHAPTER {0}  \u00B7  PREMIUM", {std::to_string(c)}}
+                       : TextKey{"chapter_n", "CHAPTER {0}", {std::to_string(c)}});
     if (Button* b = gameObject()->GetComponent<Button>()) b->interactable = !isLock || DevSwitch::IsOn();
 }
 

@@ -58,20 +58,20 @@ void MessageController::OnDisable() {
     ScreenStack::Close(this);
 }
 
-std::string MessageController::PlayLabel(int nextLevel) {
-    return "PLAY\n<size=30>(LEVEL " + std::to_string(nextLevel) + ")</size>";
+TextKey MessageController::PlayLabel(int nextLevel) {
+    return {"play_level_n", "PLAY\n<size=30>(LEVEL {0})</size>", {std::to_string(nextLevel)}};
 }
 
-void MessageController::Fill(const std::string& title, const std::string& message, bool rich) {
-    if (titleText) titleText->text = title;
+void MessageController::Fill(const TextKey& title, const TextKey& message, bool rich) {
+    LanguageComponent::Show(titleText.get(), title);
     Text* shown = rich ? messageText.get() : messageTextPlain.get();
     Text* other = rich ? messageTextPlain.get() : messageText.get();
     if (shown) {
-        shown->text = message;
+        LanguageComponent::Show(shown, message);
         shown->gameObject()->SetActive(true);
     } else {
         Log::Warning("UI: message popup ", gameObject()->path(), " has no ", rich ? "rich" : "plain",
-                     " message text; \"", message, "\" is not shown");
+                     " message text; \"", LanguageComponent::Say(message), "\" is not shown");
     }
     if (other) other->gameObject()->SetActive(false);
     // Each form turns on what it uses from here.
@@ -82,13 +82,13 @@ void MessageController::Fill(const std::string& title, const std::string& messag
     if (skinPreview) skinPreview->gameObject()->SetActive(false);
 }
 
-void MessageController::SetUp(const std::string& title, const std::string& message) {
+void MessageController::SetUp(const TextKey& title, const TextKey& message) {
     Fill(title, message, true);
     Show(okButton, true);
     Active();
 }
 
-void MessageController::SetUp(const std::string& title, const std::string& message, int skinId) {
+void MessageController::SetUp(const TextKey& title, const TextKey& message, int skinId) {
     Fill(title, message, false);
     Show(okButton, true);
     const bool known = skinId >= 0 && skinId < static_cast<int>(listSkinSprite.size()) &&
@@ -103,7 +103,7 @@ void MessageController::SetUp(const std::string& title, const std::string& messa
     Active();
 }
 
-void MessageController::SetUp(const std::string& title, const std::string& message, bool isChallenge) {
+void MessageController::SetUp(const TextKey& title, const TextKey& message, bool isChallenge) {
     if (!isChallenge) {
         SetUp(title, message);
         return;
@@ -115,7 +115,7 @@ void MessageController::SetUp(const std::string& title, const std::string& messa
     } else {
         Show(okButton2, true);
         Show(playButton, true);
-        if (playText) playText->text = PlayLabel(current + 1);
+        LanguageComponent::Show(playText.get(), PlayLabel(current + 1));
     }
     Active();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/CallList.h"
 #include "menus/PanelInterface.h"
+#include "services/LanguageComponent.h"
 
 namespace zr {
 
@@ -44,14 +45,14 @@ public:
 
     using PanelInterface::SetUp;
     // Plain form: title and rich message; only the first OK button.
-    void SetUp(const std::string& title, const std::string& message);
+    void SetUp(const TextKey& title, const TextKey& message);
     // Free-trial form: title and plain message, the first OK button and the preview of skinId
     // (an id without a picture hides the preview, with a log line).
-    void SetUp(const std::string& title, const std::string& message, int skinId);
+    void SetUp(const TextKey& title, const TextKey& message, int skinId);
     // Challenge form (isChallenge true): title and rich message; the second OK button and a play
     // button for the next normal level, or only the first OK button once every normal level is
     // reached. With isChallenge false this is the plain form.
-    void SetUp(const std::string& title, const std::string& message, bool isChallenge);
+    void SetUp(const TextKey& title, const TextKey& message, bool isChallenge);
 
     // The OK buttons: closes the popup (through its closing animation when it has one).
     void OnClickOkButton();
@@ -61,11 +62,11 @@ public:
     void ClosePanel() override;
 
     // The play button's text for a next level: "PLAY\n<size=30>(LEVEL n)</size>".
-    static std::string PlayLabel(int nextLevel);
+    static TextKey PlayLabel(int nextLevel);
 
 private:
     // Shows only the parts a form uses and fills the title and message.
-    void Fill(const std::string& title, const std::string& message, bool rich);
+    void Fill(const TextKey& title, const TextKey& message, bool rich);
 };
 
 }  // namespace zr

@@ -148,7 +148,7 @@ TEST_F(ThreeStarOfferTest, TheOfferNamesTheStarsWonAndShowsThem) {
         game->OnFinished(game->levelMap(), stars, false);
         Seconds(0.9);
         ASSERT_TRUE(Shown("ThreeStarOffer"));
-        EXPECT_EQ(TextOf(offer->subText), "You only get " + std::to_string(stars) +
+        EXPECT_EQ(TextOf(offer->subText), "You only got " + std::to_string(stars) +
                                               (stars == 1 ? " star" : " stars") +
                                               "\nWatch a video to get 3 stars now!");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Shown(offer->listStar[static_cast<size_t>(i)]), i < stars) << i;
