@@ -237,7 +237,7 @@ struct Char {
 };
 
 // The characters of the visible text with their styles, faces and break opportunities.
-std::vector<Char> Characters(const Parsed& p) {
+std::vector<Char> Characters(const Parsed& p, const std::string& language) {
     std::vector<Char> chars;
     const std::string& t = p.text;
     int style = 0;
@@ -252,7 +252,7 @@ std::vector<Char> Characters(const Parsed& p) {
     if (chars.empty()) return chars;
     static const bool ready = (init_linebreak(), true);
     (void)ready;
-    std::string lang = Fonts::Language();
+    const std::string& lang = language.empty() ? Fonts::Language() : language;
     std::vector<char> brks(t.size());
     set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(t.data()), t.size(), lang.c_str(), brks.data());
     for (size_t k = 0; k < chars.size(); ++k) {
@@ -456,7 +456,7 @@ std::string TextLayout::StripTags(const std::string& text) {
 TextBlock TextLayout::Build(const std::string& text, const TextStyle& style, bool measureOnly) {
     TextBlock block;
     Parsed parsed = Parse(text, style);
-    std::vector<Char> chars = Characters(parsed);
+    std::vector<Char> chars = Characters(parsed, style.language);
     LineBuilder(parsed, chars, style, block).Run();
 
     float ax = AnchorX(style.alignment);

@@ -50,6 +50,8 @@ struct TextStyle {
     // When wrapping, a word wider than the width breaks between two of its characters rather than
     // overflowing (off: it stands alone on its line, wider than the width).
     bool breakWords = true;
+    // Language whose line-breaking rules apply ("" = Fonts::Language()).
+    std::string language;
     float lineSpacing = 1.0f;  // multiple of the natural line height
     bool richText = true;
     // Size tags are in the same units as the text's font size; this turns them into pixels.

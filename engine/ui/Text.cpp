@@ -26,6 +26,7 @@ void Text::visit(FieldVisitor& v) {
     v.field("lineSpacing", lineSpacing);
     v.field("bestFit", bestFit);
     v.field("minSize", minSize);
+    v.field("language", language);
 }
 
 TextStyle Text::styleFor(float ppl, float size) const {
@@ -37,6 +38,7 @@ TextStyle Text::styleFor(float ppl, float size) const {
     s.lineSpacing = lineSpacing;
     s.richText = richText;
     s.tagScale = ppl;
+    s.language = language;
     RectTransform* rt = rectTransform();
     s.wrapWidth = wrap && rt ? rt->rect().width * ppl : 0;
     return s;
