@@ -77,8 +77,9 @@ void Text::DrawGraphic(DrawContext& ctx, float alpha) {
             s.breakWords = false;
             return s;
         };
+        // Sizes are tried by measuring; only the chosen one is drawn.
         float size = fontSize;
-        TextBlock b = TextLayout::Build(text, at(size));
+        TextBlock b = TextLayout::Build(text, at(size), true);
         while (b.width > maxW || b.height > maxH) {
             if (size <= minSize) {
                 TextStyle last = at(std::min(size, minSize));
@@ -87,9 +88,9 @@ void Text::DrawGraphic(DrawContext& ctx, float alpha) {
                 return TextLayout::Build(text, last);
             }
             size = std::max(minSize, size - std::max(1.0f, size * 0.08f));
-            b = TextLayout::Build(text, at(size));
+            b = TextLayout::Build(text, at(size), true);
         }
-        return b;
+        return TextLayout::Build(text, at(size));
     };
     float upp = 1.0f;
     const TextBlock& block = cache_.Get(text, style, ppl, ctx.exactRasters, build, upp);
