@@ -184,5 +184,24 @@ TEST_F(TextTest, BestFitShrinksBeforeItWrapsAndNeverOverflows) {
     EXPECT_LE(t->lastBlock().width, 60.5f);
 }
 
+TEST_F(TextTest, ShownTextLaysOutAgainWhenTheLanguageChanges) {
+    GameObject* go = Element("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 80});
+    auto* t = go->AddComponent<Text>();
+    t->text = "안녕하세요 여러분";
+    t->fontSize = 20;
+    Fonts::SetLanguage("zh");
+    Shot();
+    const std::string first = LineText(t->lastBlock().lines.at(0));
+    Fonts::SetLanguage("ko");
+    Shot();
+    EXPECT_EQ(LineText(t->lastBlock().lines.at(0)), "안녕하세요");
+    EXPECT_NE(first, "안녕하세요");
+    // A text of its own language keeps its rules whatever the game's language.
+    t->language = "ko";
+    Fonts::SetLanguage("en");
+    Shot();
+    EXPECT_EQ(LineText(t->lastBlock().lines.at(0)), "안녕하세요");
+}
+
 }  // namespace
 }  // namespace zr::test
