@@ -1,7 +1,10 @@
 #pragma once
 // Lays out and draws text in pixels: the rich-text tags the game writes (<color=#RRGGBB> or
-// #RRGGBBAA, <size=N>, <b>, <i>, their closing tags, <br>), line breaks, and word wrapping to a
-// width. The result is one texture per text, redrawn only when the text or its style changes.
+// #RRGGBBAA, <size=N>, <b>, <i>, their closing tags, <br>), line breaks, and wrapping to a width
+// where the Unicode line-breaking rules allow it in the current language (Fonts::Language()):
+// Latin script at spaces and after hyphens, Chinese and Japanese between characters, Korean
+// between words. Characters Lato lacks are drawn in the fallback face (runs split there). The
+// result is one texture per text, redrawn only when the text, its style or the language changes.
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +47,12 @@ struct TextStyle {
     Color color = Color::white();                  // colour of untagged text (alpha is applied when drawing)
     TextAnchor alignment = TextAnchor::UpperLeft;  // only the horizontal part aligns lines
     float wrapWidth = 0;                           // pixels; 0 = no wrapping
-    float lineSpacing = 1.0f;                      // multiple of the natural line height
+    // When wrapping, a word wider than the width breaks between two of its characters rather than
+    // overflowing (off: it stands alone on its line, wider than the width).
+    bool breakWords = true;
+    // Language whose line-breaking rules apply ("" = Fonts::Language()).
+    std::string language;
+    float lineSpacing = 1.0f;  // multiple of the natural line height
     bool richText = true;
     // Size tags are in the same units as the text's font size; this turns them into pixels.
     float tagScale = 1.0f;
@@ -57,6 +65,7 @@ struct TextRun {
     int pixelSize;
     FontStyle font;
     float x = 0, width = 0;  // within the line, pixels
+    FontFace face = FontFace::Latin;
 };
 
 struct TextLine {
@@ -88,6 +97,7 @@ private:
     TextStyle style_, pending_;
     float ppl_ = 0;
     int64_t pendingFrame_ = -10;
+    int generation_ = 0;
     TextBlock block_;
 };
 

@@ -26,6 +26,7 @@ void Text::visit(FieldVisitor& v) {
     v.field("lineSpacing", lineSpacing);
     v.field("bestFit", bestFit);
     v.field("minSize", minSize);
+    v.field("language", language);
 }
 
 TextStyle Text::styleFor(float ppl, float size) const {
@@ -37,6 +38,7 @@ TextStyle Text::styleFor(float ppl, float size) const {
     s.lineSpacing = lineSpacing;
     s.richText = richText;
     s.tagScale = ppl;
+    s.language = language;
     RectTransform* rt = rectTransform();
     s.wrapWidth = wrap && rt ? rt->rect().width * ppl : 0;
     return s;
@@ -61,18 +63,34 @@ void Text::DrawGraphic(DrawContext& ctx, float alpha) {
     TextStyle style = styleFor(ppl, fontSize);
     style.color = {c.r, c.g, c.b, 1};
     auto build = [&](const TextStyle& st) {
-        TextBlock b = TextLayout::Build(text, st);
-        // Best fit: step the size down until the text fits (the rectangle's height, and its
-        // width when not wrapping).
+        if (!bestFit) return TextLayout::Build(text, st);
+        // Best fit, in this order:
+        // 1. Shrink: step the size down from fontSize to minSize, wrapping (when wrap is on) only
+        //    where a line may break, never inside a word; the first size whose block fits the
+        //    rectangle wins. A long word shrinks before it breaks.
+        // 2. Wrap: when nothing fits at minSize, lay out at minSize wrapped to the width (even with
+        //    wrap off), breaking words between characters where they are still too long.
+        const float maxW = r.width * ppl + 0.5f, maxH = r.height * ppl + 0.5f;
+        auto at = [&](float size) {
+            TextStyle s = styleFor(ppl, size);
+            s.color = st.color;
+            s.breakWords = false;
+            return s;
+        };
+        // Sizes are tried by measuring; only the chosen one is drawn.
         float size = fontSize;
-        while (bestFit && size > minSize &&
-               (b.height > r.height * ppl + 0.5f || (!wrap && b.width > r.width * ppl + 0.5f))) {
+        TextBlock b = TextLayout::Build(text, at(size), true);
+        while (b.width > maxW || b.height > maxH) {
+            if (size <= minSize) {
+                TextStyle last = at(std::min(size, minSize));
+                last.wrapWidth = r.width * ppl;
+                last.breakWords = true;
+                return TextLayout::Build(text, last);
+            }
             size = std::max(minSize, size - std::max(1.0f, size * 0.08f));
-            TextStyle smaller = styleFor(ppl, size);
-            smaller.color = st.color;
-            b = TextLayout::Build(text, smaller);
+            b = TextLayout::Build(text, at(size), true);
         }
-        return b;
+        return TextLayout::Build(text, at(size));
     };
     float upp = 1.0f;
     const TextBlock& block = cache_.Get(text, style, ppl, ctx.exactRasters, build, upp);

@@ -27,6 +27,9 @@ public:
     // Shrink (down to minSize) while the text does not fit the rectangle.
     bool bestFit = false;
     float minSize = 10;
+    // Language whose line-breaking rules the text follows ("": the game's language), for a text
+    // that is always in one language (a language's own name in a language list).
+    std::string language;
 
     // Size the text takes at its font size, canvas units (no wrapping width beyond the rectangle).
     Vector2 preferredSize() const;

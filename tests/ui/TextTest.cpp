@@ -73,9 +73,15 @@ TEST_F(TextTest, WrappingBreaksBetweenWordsAtTheWidth) {
     ASSERT_EQ(wrapped.lines.size(), 2u);
     for (const auto& l : wrapped.lines) EXPECT_LE(l.width, one.width * 0.6f + 0.5f);
     EXPECT_EQ(LineText(wrapped.lines[0]) + " " + LineText(wrapped.lines[1]), "I'm waiting for more levels!");
-    // A word wider than the width stays whole on its own line.
+    // A word wider than the width breaks between its letters instead of overflowing.
     TextBlock longWord = TextLayout::Build("a ABCDEFGHIJKLMNOP b", Style(20, 30), true);
-    EXPECT_EQ(longWord.lines.size(), 3u);
+    EXPECT_GT(longWord.lines.size(), 3u);
+    std::string joined;
+    for (const auto& l : longWord.lines) {
+        EXPECT_LE(l.width, 30.5f);
+        joined += LineText(l);
+    }
+    EXPECT_EQ(joined, "aABCDEFGHIJKLMNOPb");
 }
 
 TEST_F(TextTest, LabelSitsInItsRectangleByItsAlignment) {
@@ -132,7 +138,7 @@ TEST_F(TextTest, ScalingPanelStretchesItsTextUntilTheScaleHolds) {
     RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
 }
 
-TEST_F(TextTest, BestFitShrinksTextToItsRectangle) {
+TEST_F(TextTest, BestFitShrinksBeforeItWrapsAndNeverOverflows) {
     GameObject* go = Element("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 30});
     auto* t = go->AddComponent<Text>();
     t->text = "TELEPORT";
@@ -143,6 +149,58 @@ TEST_F(TextTest, BestFitShrinksTextToItsRectangle) {
     EXPECT_LE(t->lastBlock().width, 100.5f);
     EXPECT_LE(t->lastBlock().height, 30.5f);
     EXPECT_GT(t->lastBlock().width, 50.0f);
+
+    // German labels in a button-sized box: each long word shrinks and stays whole on one line.
+    go->GetComponent<RectTransform>()->setSizeDelta({150, 56});
+    t->fontSize = 34;
+    t->minSize = 14;
+    t->wrap = true;
+    auto fits = [&](float w, float h) {
+        const TextBlock& b = t->lastBlock();
+        return b.width <= w + 0.5f && b.height <= h + 0.5f;
+    };
+    for (const char* word : {"Weiterspielen", "Bestenliste", "Herausforderung", "Kapitelauswahl"}) {
+        t->text = word;
+        Shot();
+        ASSERT_EQ(t->lastBlock().lines.size(), 1u) << word;
+        EXPECT_EQ(LineText(t->lastBlock().lines[0]), word);
+        EXPECT_TRUE(fits(150, 56)) << word;
+        EXPECT_GE(t->lastBlock().lines[0].runs[0].pixelSize, 14) << word;
+    }
+    EXPECT_LT(t->lastBlock().lines[0].runs[0].pixelSize, 34);  // "Kapitelauswahl" had to shrink
+    // Too long for one line even at the smallest size: at minSize it wraps, between words first.
+    t->text = "Herausforderung annehmen";
+    go->GetComponent<RectTransform>()->setSizeDelta({110, 60});
+    Shot();
+    const TextBlock& b = t->lastBlock();
+    ASSERT_EQ(b.lines.size(), 2u);
+    EXPECT_EQ(b.lines[0].runs[0].pixelSize, 14);
+    EXPECT_EQ(LineText(b.lines[1]), "annehmen");
+    EXPECT_TRUE(fits(110, 60));
+    // Narrower still, the word itself breaks rather than sticking out of the box.
+    go->GetComponent<RectTransform>()->setSizeDelta({60, 90});
+    Shot();
+    EXPECT_GT(t->lastBlock().lines.size(), 2u);
+    EXPECT_LE(t->lastBlock().width, 60.5f);
+}
+
+TEST_F(TextTest, ShownTextLaysOutAgainWhenTheLanguageChanges) {
+    GameObject* go = Element("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 80});
+    auto* t = go->AddComponent<Text>();
+    t->text = "안녕하세요 여러분";
+    t->fontSize = 20;
+    Fonts::SetLanguage("zh");
+    Shot();
+    const std::string first = LineText(t->lastBlock().lines.at(0));
+    Fonts::SetLanguage("ko");
+    Shot();
+    EXPECT_EQ(LineText(t->lastBlock().lines.at(0)), "안녕하세요");
+    EXPECT_NE(first, "안녕하세요");
+    // A text of its own language keeps its rules whatever the game's language.
+    t->language = "ko";
+    Fonts::SetLanguage("en");
+    Shot();
+    EXPECT_EQ(LineText(t->lastBlock().lines.at(0)), "안녕하세요");
 }
 
 }  // namespace
