@@ -6,6 +6,7 @@
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/StreamingAssets.h"
+#include "engine/render/Font.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -123,6 +124,8 @@ void LanguageManager::Finish(const std::string& fileName, bool ok, const std::st
         Log::Warning("LANG: ", fileName, " is not usable; the texts show their defaults");
         shown_ = Language::EN;
     }
+    // Line breaking and the Han glyphs' regional forms follow the language shown.
+    Fonts::SetLanguage(LanguageCode(shown_));
     isReady = true;
     loading_ = {};
 }
