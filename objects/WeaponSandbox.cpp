@@ -14,6 +14,7 @@ namespace zr {
 void WeaponSandbox::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("riders", riders);
+    v.field("standing", standing);
     v.field("path", path);
     v.field("delay", delay);
     v.field("interval", interval);
@@ -24,12 +25,24 @@ void WeaponSandbox::Start() {
     if (!line) line = GetComponent<LineRenderer>();
     if (line) line->SetPositions(path);
     clock_ = -delay;
-    // Standing people who can be hurt: in the play, waiting for their turn.
+    // People of the play who can be hurt: the riders hop where they wait for their turn, the
+    // standing ones stay put.
     for (auto& h : riders)
+        if (h) HopInPlace(*h);
+    for (auto& h : standing)
         if (h) {
-            h->isStartHuman = true;
-            h->canUpdate = true;
+            HopInPlace(*h);
+            h->canUpdate = false;
         }
+}
+
+void WeaponSandbox::HopInPlace(Human& h) {
+    h.isStartHuman = true;
+    h.canUpdate = true;
+    Vector3 at = h.transform()->localPosition();
+    h.points = {at, at};
+    h.groundLevelPos = at;
+    h.jumpVector = at;
 }
 
 void WeaponSandbox::Update() {

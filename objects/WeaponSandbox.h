@@ -16,16 +16,19 @@ class WeaponSandbox : public Component {
     ZR_COMPONENT(WeaponSandbox)
 public:
     std::vector<Ref<Human>> riders;  // sent in this order
-    std::vector<Vector3> path;       // the rope's points, world units
-    float delay = 0.5f;              // before the first leaves
-    float interval = 0.8f;           // between two
-    Ref<LineRenderer> line;          // draws the rope (may be absent)
+    // People of the play standing still where they were placed (targets for the shooters).
+    std::vector<Ref<Human>> standing;
+    std::vector<Vector3> path;  // the rope's points, world units
+    float delay = 0.5f;         // before the first leaves
+    float interval = 0.8f;      // between two
+    Ref<LineRenderer> line;     // draws the rope (may be absent)
 
     void visit(FieldVisitor& v) override;
     void Start() override;
     void Update() override;
 
 private:
+    static void HopInPlace(Human& h);
     float clock_ = 0;
     size_t next_ = 0;
 };
