@@ -189,6 +189,7 @@ void RopeController::Create(Vector3 startPos, Vector3 end, bool /*isRight*/) {
     Vector3 arm = HeroArm();
     PlaceHead({arm.x, arm.y, -1});
     isLimitRope = false;
+    fromHero = true;
     SetLook(false);
     LayTrigger();
 }
@@ -213,6 +214,9 @@ void RopeController::Create() {
     hideTimer = 4;
     HideHands();
     isLimitRope = false;
+    fromHero = false;
+    // The head already sits at its place: it does not snap back to the hero's hand.
+    isTap = true;
     SetLook(false);
     LayTrigger();
 }
