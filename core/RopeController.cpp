@@ -312,7 +312,8 @@ void RopeController::DragStep() {
     }
     lastPoint = Vector3(target);
     idleTimer = 1000;
-    if (SpiderMan* hero = gameplayController ? gameplayController->spider.get() : nullptr) {
+    // The hero turns to the head and the rope follows his hand, unless it was laid from a target.
+    if (SpiderMan* hero = gameplayController ? gameplayController->spider.get() : nullptr; hero && fromHero) {
         hero->ChangePosHead(Vector3(h.x, h.y, 0));
         if (hero->CheckDir()) SetLinePoint(0, HeroArm().xy());
     }
