@@ -94,7 +94,8 @@ void GameController::Update() {
 }
 
 void GameController::OnPress(bool down) {
-    if (canPress) isClicked = down;
+    // A release always counts: a hold cut off by the continue offer must not go on after it.
+    if (canPress || !down) isClicked = down;
 }
 
 void GameController::Show() {
