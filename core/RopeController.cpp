@@ -500,6 +500,7 @@ void RopeController::OnPointerUp() {
         SetLineEnd(h);
         SetRopeCollisitionImmediateRotate();
         isConnected = true;
+        if (isLimitRope) Log::Info("ROPE: connected at ", GetRopeLength(), " of the limit ", maxRopeLength);
         if (gameplayController) gameplayController->RopeConnected();
         LayTrigger();
         PlaySound(unbuckleSFX, 1.0f);

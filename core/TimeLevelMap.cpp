@@ -88,7 +88,10 @@ void TimeLevelMap::TimeOut() {
 void TimeLevelMap::FinishWith(int stars) {
     totalEarnedStar = stars;
     // Won: the clock stops, so no time-out can follow the hero's run.
-    if (stars > 0) isChecking = true;
+    if (stars > 0) {
+        isChecking = true;
+        Log::Info("LEVEL: the timed level is won with ", timer, " s of ", targetTime, " left");
+    }
     Finish();
 }
 
