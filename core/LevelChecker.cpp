@@ -8,11 +8,11 @@
 
 #include "core/GameplayController.h"
 #include "core/HardChallengeLevelMap.h"
-#include "core/LimitLevelMap.h"
-#include "core/TimeLevelMap.h"
 #include "core/HumanController.h"
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
+#include "core/LimitLevelMap.h"
+#include "core/TimeLevelMap.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Files.h"
@@ -125,7 +125,8 @@ void CheckFamilyFields(GameMode mode, LevelMap& map, Fail&& fail) {
         fail(std::string("the root's map must be a ") + wanted + " in this family");
         return;
     }
-    if (timed && timed->targetTime <= 0) fail("targetTime must be above 0, not " + std::to_string(timed->targetTime));
+    if (timed && timed->targetTime <= 0)
+        fail("targetTime must be above 0, not " + std::to_string(timed->targetTime));
     if (limit) {
         if (!(limit->maxLength > 0)) {
             fail("maxLength must be above 0, not " + Num(limit->maxLength));
@@ -163,8 +164,8 @@ void CheckFamilyFields(GameMode mode, LevelMap& map, Fail&& fail) {
         fail("StartPoints holds " + std::to_string(rounds->startPoints.size()) + " markers for " +
              std::to_string(n) + " rounds (one per round after the first)");
     if (static_cast<int>(rounds->midPoints.size()) != n - 1)
-        fail("MidPoints holds " + std::to_string(rounds->midPoints.size()) + " stops for " + std::to_string(n) +
-             " rounds (one per round but the last, which ends at the plane)");
+        fail("MidPoints holds " + std::to_string(rounds->midPoints.size()) + " stops for " +
+             std::to_string(n) + " rounds (one per round but the last, which ends at the plane)");
     for (size_t i = 0; i < rounds->midPoints.size(); ++i) {
         GameObject* stop = rounds->midPoints[i].get();
         std::string what = "stop " + std::to_string(i + 1);
@@ -237,9 +238,13 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
     if (map->totalManOrigin > holder)
         fail("start group of " + std::to_string(map->totalManOrigin) +
              " is larger than the stage's holder (" + std::to_string(holder) + ")");
-    if (map->totalManRequire > map->totalManInHouse)
+    // The rounds challenge counts its standing people apart from the start group.
+    int people = map->totalManInHouse;
+    if (auto* rounds = dynamic_cast<HardChallengeLevelMap*>(map))
+        people += static_cast<int>(rounds->men.size());
+    if (map->totalManRequire > people)
         fail("totalManRequire " + std::to_string(map->totalManRequire) + " exceeds the " +
-             std::to_string(map->totalManInHouse) + " people of the level");
+             std::to_string(people) + " people of the level");
     if (map->totalManMax < map->totalManRequire)
         fail("totalManMax " + std::to_string(map->totalManMax) + " is below totalManRequire " +
              std::to_string(map->totalManRequire));
