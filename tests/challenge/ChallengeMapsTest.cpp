@@ -263,6 +263,24 @@ TEST_F(RoundsTest, ARoundWaitsForTheLastPersonAtTheStartThenItsSavedPeopleStartT
     EXPECT_EQ(game->lastResult(), 0);
 }
 
+TEST_F(RoundsTest, AReplayWhileTheCameraMovesDownStartsTheLevelAfreshAtTheTop) {
+    StartRounds();
+    ASSERT_TRUE(Play(R"({"drag": [[2.6, -3.8]]}, {"until": "rope_connected", "timeout": 3}, {"hold": 1.6},
+                        {"until": "people_idle", "timeout": 10}, {"wait": 0.6})"))
+        << Output();
+    ASSERT_EQ(map->currentRound, 1);
+    ASSERT_LT(RigY(), 0.0f);
+    ASSERT_GT(RigY(), 3.4f - 9.6f);
+    ASSERT_TRUE(Play(R"({"tap": "ReplayButton"}, {"wait": 2.0})")) << Output();
+    map = dynamic_cast<HardChallengeLevelMap*>(game->levelMap());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->currentRound, 0);
+    EXPECT_EQ(RigY(), 0.0f);
+    EXPECT_TRUE(Rope()->fromHero);
+    EXPECT_EQ(map->boardTexts[0]->text, "0/3");
+    EXPECT_EQ(HumanController::instance->totalMan, 4);
+}
+
 TEST_F(RoundsTest, TheLastRoundEndsAtThePlaneWithOneReportCountingThePeopleWhoReachedIt) {
     StartRounds();
     ASSERT_TRUE(Play(R"({"drag": [[2.6, -3.8]]}, {"until": "rope_connected", "timeout": 3}, {"hold": 1.6},
