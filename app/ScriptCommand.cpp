@@ -148,6 +148,11 @@ Replay ReplayOne(GameMode mode, int level, const std::string& file) {
 int ReplaySolutions(const Options& opt) {
     Log::SetQuiet(!opt.has("--verbose"));
     std::string family = opt.get("--family", "");
+    if (GameMode parsed; !family.empty() && !ParseGameMode(family, parsed)) {
+        std::printf("FAILED: --family wants Normal, Challenge, Time or Limit, got %s\n", family.c_str());
+        Log::SetQuiet(false);
+        return 2;
+    }
     int only = static_cast<int>(opt.getInt("--level", 0));
     const std::string home = Paths::DataDir();
     int passed = 0, failed = 0;
@@ -189,8 +194,8 @@ int ReplaySolutions(const Options& opt) {
     return failed == 0 && passed > 0 ? 0 : 1;
 }
 
-const bool registered = AppCommands::Add(
-    {"--script", "FILE: play a script (see SCRIPTS.md) and exit", RunScript, true});
+const bool registered =
+    AppCommands::Add({"--script", "FILE: play a script (see SCRIPTS.md) and exit", RunScript, true});
 const bool registeredReplay = AppCommands::Add(
     {"--replay-solutions", "replay every level's solution script and exit", ReplaySolutions});
 

@@ -125,7 +125,8 @@ void HumanController::OnRopeConnected() {
     if (RopeController* rope = RopeController::instance)
         for (const auto& p : rope->positions) path->push_back(Vector2{p.x, p.y});
     GameplayController* gc = GameplayController::instance;
-    if (!path->empty() && gc && gc->spider) path->front() = gc->spider->ArmPosition().xy();
+    bool fromHero = !RopeController::instance || RopeController::instance->fromHero;
+    if (fromHero && !path->empty() && gc && gc->spider) path->front() = gc->spider->ArmPosition().xy();
     ThinPath(*path);
     positions = std::move(path);
 }
@@ -158,6 +159,8 @@ void HumanController::HumanSwap() {
         return;
     }
     if (isCallSpider) {
+        LevelMap* map = LevelGenerator::CurrentMap();
+        if (map && !map->HeroFollowsLastRelease()) return;
         isCallSpider = false;
         SendSpider();
     }
@@ -295,7 +298,8 @@ void HumanController::GetAllHumanReady() {
 
 void HumanController::CheckSpiderMove() {
     LevelMap* map = LevelGenerator::CurrentMap();
-    if (currentHuman >= totalMan && isCallSpider && map && map->totalSavedMan >= map->totalManRequire) {
+    if (currentHuman >= totalMan && isCallSpider && map && map->totalSavedMan >= map->totalManRequire &&
+        map->HeroFollowsLastRelease()) {
         isCallSpider = false;
         SendSpider();
     }

@@ -25,6 +25,8 @@ public:
     // below kHudBottom, and the target board, which stands above the rescue vehicle.
     static constexpr float kHudTop = 6.0f;
     static constexpr float kHudBottom = -5.4f;
+    // The round marks the HUD can draw (a rounds level has one more than its rounds).
+    static constexpr int kHudRoundMarks = 10;
     // Loads and sets up one level on the current stage (the game scene must be loaded).
     static LevelCheck Check(GameMode mode, int level);
     // Every level number of a family.

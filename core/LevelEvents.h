@@ -2,6 +2,8 @@
 // What level play tells the screens around it. Level play publishes here and knows nothing of
 // who listens; the HUD and the game controller subscribe while they exist. Main thread only.
 
+#include <functional>
+
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 
@@ -12,6 +14,13 @@ struct LevelEvents {
     static inline Delegate<int, int> peopleSaved;
     // The limited rope's length left (world units) and the fraction of the whole left.
     static inline Delegate<float, float> ropeLength;
+    // A timed level asks for its 3-2-1: whoever shows it calls the action with false when it
+    // ends (with nobody listening, the map starts its clock at once).
+    static inline Delegate<std::function<void(bool)>> countDownAsked;
+    // The timed level's clock: seconds left and the fraction of the allowed time left.
+    static inline Delegate<float, float> timerChanged;
+    // The rounds challenge reached a round (from 0).
+    static inline Delegate<int> roundChanged;
     // The removable obstacles of the level changed: the erase booster may show or hide.
     static inline Delegate<> removablesChanged;
     // A teleport run ended: who is left to send changed.
@@ -25,6 +34,9 @@ struct LevelEvents {
     static void Reset() {
         peopleSaved.Clear();
         ropeLength.Clear();
+        countDownAsked.Clear();
+        timerChanged.Clear();
+        roundChanged.Clear();
         removablesChanged.Clear();
         teleportChanged.Clear();
         pressChanged.Clear();

@@ -113,9 +113,7 @@ void LevelMap::Clean() {
 
 void LevelMap::SetUp(LevelDataRef data, IOnLevelFinished* l) {
     levelData = std::move(data);
-    listenner = l;
-    listennerRef_ = dynamic_cast<Component*>(l);
-    reports_ = 0;
+    SetListener(l);
     Clean();
     Init();
     Attach(tempMap.get());
@@ -254,22 +252,37 @@ void LevelMap::SpiderReach() {
     StartCoroutine(FinalCheck());
 }
 
-Coroutine LevelMap::FinalCheck() {
-    for (;;) {
-        int arriving = Arriving();
-        int left = GetLeftToSave();
-        if (arriving == 0) {
-            if (left == 0 && totalSavedMan >= totalManRequire) {
-                totalEarnedStar = StarRule(totalSavedMan, totalManRequire, totalManMax);
-                break;
-            }
-            if (left > 0 && !Moving()) {
-                totalEarnedStar = 0;
-                break;
-            }
-        }
-        co_await NextFrame{};
+void LevelMap::SetListener(IOnLevelFinished* l) {
+    listenner = l;
+    listennerRef_ = dynamic_cast<Component*>(l);
+    reports_ = 0;
+}
+
+bool LevelMap::FinalVerdict(int& stars) {
+    int arriving = Arriving();
+    int left = GetLeftToSave();
+    if (arriving != 0) return false;
+    if (left == 0 && totalSavedMan >= totalManRequire) {
+        stars = StarRule(totalSavedMan, totalManRequire, totalManMax);
+        return true;
     }
+    if (left > 0 && !Moving()) {
+        stars = 0;
+        return true;
+    }
+    return false;
+}
+
+bool LevelMap::SettledVerdict(int saved, int& stars) const {
+    if (Moving()) return false;
+    stars = saved >= totalManRequire ? StarRule(saved, totalManRequire, totalManMax) : 0;
+    return true;
+}
+
+Coroutine LevelMap::FinalCheck() {
+    int stars = 0;
+    while (!FinalVerdict(stars)) co_await NextFrame{};
+    totalEarnedStar = stars;
     co_await NextFrame{};
     Report(totalEarnedStar);
 }

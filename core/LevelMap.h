@@ -63,6 +63,9 @@ public:
     // The rounds challenge's number of rounds (the HUD draws one mark per round); 0 for maps
     // without rounds.
     virtual int GetTotalRound() const { return 0; }
+    // Whether the hero follows the last person released (the rounds challenge sends him only
+    // to the plane, when its last round is won).
+    virtual bool HeroFollowsLastRelease() const { return true; }
     // True during the settling pause after activation.
     bool isSettling() const { return settling_; }
     // Stores the record and runs the settling pause only.
@@ -91,7 +94,7 @@ public:
     // A revived map plays on: its result is open again.
     void ClearReport() { reports_ = 0; }
     // This play as a value, with the stars of the report.
-    LevelResult Result(int stars, bool skipped = false) const;
+    virtual LevelResult Result(int stars, bool skipped = false) const;
 
 protected:
     void Report(int stars);
@@ -101,6 +104,15 @@ protected:
     int Arriving() const;
     bool Moving() const;
     void FindTemplate();
+    // The final check after the hero's run, asked every frame: true once the level's stars are
+    // decided (0: lost). The challenge maps count their own way.
+    virtual bool FinalVerdict(int& stars);
+    // The challenge maps' final check: once nobody moves, the stars of the saved count (0 below
+    // totalManRequire).
+    bool SettledVerdict(int saved, int& stars) const;
+    IOnLevelFinished* listener() const { return listenner; }
+    void SetListener(IOnLevelFinished* l);
+    void ResetReports() { reports_ = 0; }
 
 private:
     Coroutine SettlingPause();

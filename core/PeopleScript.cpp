@@ -59,12 +59,12 @@ void PeopleScript::Register() {
     ScriptRunner::RegisterExpectation("saved", CountIs("saved", [](bool& known) {
                                           LevelMap* m = MapInPlay();
                                           known = m != nullptr;
-                                          return m ? m->totalSavedMan : 0;
+                                          return m ? m->Result(0).saved : 0;
                                       }));
     ScriptRunner::RegisterExpectation("dead", CountIs("dead", [](bool& known) {
                                           LevelMap* m = MapInPlay();
                                           known = m != nullptr;
-                                          return m ? m->totalDeadMan : 0;
+                                          return m ? m->Result(0).dead : 0;
                                       }));
     ScriptRunner::RegisterExpectation("released", CountIs("released", [](bool& known) {
                                           known = HumanController::instance != nullptr;

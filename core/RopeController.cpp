@@ -189,6 +189,7 @@ void RopeController::Create(Vector3 startPos, Vector3 end, bool /*isRight*/) {
     Vector3 arm = HeroArm();
     PlaceHead({arm.x, arm.y, -1});
     isLimitRope = false;
+    fromHero = true;
     SetLook(false);
     LayTrigger();
 }
@@ -213,6 +214,9 @@ void RopeController::Create() {
     hideTimer = 4;
     HideHands();
     isLimitRope = false;
+    fromHero = false;
+    // The head already sits at its place: it does not snap back to the hero's hand.
+    isTap = true;
     SetLook(false);
     LayTrigger();
 }
@@ -308,7 +312,8 @@ void RopeController::DragStep() {
     }
     lastPoint = Vector3(target);
     idleTimer = 1000;
-    if (SpiderMan* hero = gameplayController ? gameplayController->spider.get() : nullptr) {
+    // The hero turns to the head and the rope follows his hand, unless it was laid from a target.
+    if (SpiderMan* hero = gameplayController ? gameplayController->spider.get() : nullptr; hero && fromHero) {
         hero->ChangePosHead(Vector3(h.x, h.y, 0));
         if (hero->CheckDir()) SetLinePoint(0, HeroArm().xy());
     }
@@ -495,6 +500,7 @@ void RopeController::OnPointerUp() {
         SetLineEnd(h);
         SetRopeCollisitionImmediateRotate();
         isConnected = true;
+        if (isLimitRope) Log::Info("ROPE: connected at ", GetRopeLength(), " of the limit ", maxRopeLength);
         if (gameplayController) gameplayController->RopeConnected();
         LayTrigger();
         PlaySound(unbuckleSFX, 1.0f);

@@ -98,6 +98,8 @@ public:
     bool wasHeadTrigger = false;
     bool isLimitRope = false;
     float maxRopeLength = 0;
+    // The rope starts at the hero's hand (false for a rope laid afresh from a target).
+    bool fromHero = true;
     float currentRopeLength = 0;
     std::function<void(bool)> actionnn;
 

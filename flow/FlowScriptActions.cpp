@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/LevelMap.h"
+#include "core/TimeLevelMap.h"
 #include "engine/script/ScriptRunner.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
@@ -18,7 +19,7 @@ namespace {
 using Json = nlohmann::json;
 
 // How long a start may take before the script gives up (set-up plus the settling pause).
-constexpr double kStartTimeout = 5.0;
+constexpr double kStartTimeout = 5.0;  // the timed family's 3-2-1 included
 constexpr double kFrame = 1.0 / 60.0;
 
 GameController* Game() {
@@ -57,6 +58,10 @@ public:
         LevelMap* map = game ? game->levelMap() : nullptr;
         bool ready = game && game->isInGame && map && !map->isSettling() && game->selectedLevelData &&
                      game->selectedLevelData->level == level_ && game->selectedLevelData->mode == mode_;
+        // A timed level hands over once its 3-2-1 is over and the clock runs.
+        if (auto* timed = dynamic_cast<TimeLevelMap*>(map);
+            ready && timed && timed->isChecking && !timed->IsFinished())
+            ready = false;
         if (ready) return Status::Done;
         if (++frames_ * kFrame > kStartTimeout) {
             r.Fail("FAILED: start: " + std::string(GameModeName(mode_)) + " level " + std::to_string(level_) +

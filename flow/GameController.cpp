@@ -1,5 +1,7 @@
 #include "flow/GameController.h"
 
+#include "engine/render/Camera.h"
+
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/LevelEvents.h"
@@ -92,7 +94,8 @@ void GameController::Update() {
 }
 
 void GameController::OnPress(bool down) {
-    if (canPress) isClicked = down;
+    // A release always counts: a hold cut off by the continue offer must not go on after it.
+    if (canPress || !down) isClicked = down;
 }
 
 void GameController::Show() {
@@ -159,6 +162,10 @@ void GameController::SetUp(const LevelDataRef& levelData) {
     if (MasterControl::Instance) ++MasterControl::Instance->countGame;
     isLevelDone = false;
     currentLevel = levelData->level;
+    // The camera rig is the main camera's parent (another root of the scene than this one).
+    if (!camTransform)
+        if (Camera* cam = Camera::main(); cam && cam->gameObject()->parent())
+            camTransform = cam->gameObject()->parent();
     if (camTransform) camTransform->transform()->setLocalPosition({0, 0, 0});
     initTime_ = WallClock::Now();
 

@@ -70,6 +70,11 @@ void GameUI::Awake() {
                        [this](int saved, int require) { UpdateTarget(saved, require); });
     subs_.emplace_back(LevelEvents::ropeLength,
                        [this](float meters, float fraction) { SetLength(meters, fraction); });
+    subs_.emplace_back(LevelEvents::countDownAsked,
+                       [this](std::function<void(bool)> action) { StartCountDown(std::move(action)); });
+    subs_.emplace_back(LevelEvents::timerChanged,
+                       [this](float seconds, float fraction) { SetTimer(seconds, fraction); });
+    subs_.emplace_back(LevelEvents::roundChanged, [this](int round) { UpdateRound(round); });
     subs_.emplace_back(LevelEvents::removablesChanged, [this] { CheckErase(); });
     subs_.emplace_back(LevelEvents::teleportChanged, [this] { CheckTele(); });
 }
