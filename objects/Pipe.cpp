@@ -21,8 +21,8 @@ void Pipe::visit(FieldVisitor& v) {
 void Pipe::Start() {
     _transform = transform();
     if (!std::isfinite(power) || power < kMinPower || power > kMaxPower) {
-        Log::Warning("LEVEL: pipe ", gameObject()->path(), " power ", power, " is outside ", kMinPower, " to ",
-                     kMaxPower, "; clamped");
+        Log::Warning("LEVEL: pipe ", gameObject()->path(), " power ", power, " is outside ", kMinPower,
+                     " to ", kMaxPower, "; clamped");
         power = std::isfinite(power) ? std::clamp(power, kMinPower, kMaxPower) : 5.0f;
     }
     Transform* t0 = _transform->GetChild(0);

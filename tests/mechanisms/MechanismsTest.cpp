@@ -49,7 +49,8 @@ TEST_F(KeyTest, TheDoorIsOpenOnlyWhileTheRopeLiesAcrossItsKey) {
     EXPECT_TRUE(door->activeSelf());
     EXPECT_FALSE(key->isUnlocking);
 
-    ASSERT_TRUE(Play(R"({"drag": ["target"]}, {"until": "rope_connected", "timeout": 3}, {"wait": 0.1})")) << Output();
+    ASSERT_TRUE(Play(R"({"drag": ["target"]}, {"until": "rope_connected", "timeout": 3}, {"wait": 0.1})"))
+        << Output();
     EXPECT_TRUE(key->isUnlocking);
     EXPECT_FALSE(door->activeSelf());
     EXPECT_TRUE(key->lockEffect && !key->lockEffect->activeSelf());

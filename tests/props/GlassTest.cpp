@@ -57,11 +57,14 @@ TEST_F(GlassTest, EveryKindBreaksOnGroundBlockOrSpikeButASoftTouchOnlyClinks) {
         float angle;  // 90: it lands on its side, body first
         bool breaks;
     } cases[] = {
-        {"Glass", "Ground", 0.3f, 0, true},     {"TeaCup", "Block", 0.3f, 90, true},
-        {"Cup", "Spike", 0.3f, 0, true},        {"Bottle", "Ground", 0.3f, 0, true},
+        {"Glass", "Ground", 0.3f, 0, true},
+        {"TeaCup", "Block", 0.3f, 90, true},
+        {"Cup", "Spike", 0.3f, 0, true},
+        {"Bottle", "Ground", 0.3f, 0, true},
         {"Glass", "Untagged", 0.3f, 0, false},
         // A block under its foot only carries it; a hard fall on an untagged floor only clinks.
-        {"TeaCup", "Block", 0.3f, 0, false},    {"Cup", "Untagged", 4.0f, 0, false},
+        {"TeaCup", "Block", 0.3f, 0, false},
+        {"Cup", "Untagged", 4.0f, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.prefab) + " on " + c.floorTag);
@@ -93,11 +96,11 @@ TEST_F(GlassTest, AStickBreaksThroughTheFootAboveThreePointFiveAndThroughTheBody
         bool breaks;
         bool clinks;
     } cases[] = {
-        {"foot", -0.41f, 1.70f, false, true},  // 2.89: a clink only
-        {"foot", -0.41f, 2.00f, true, false},  // 4.0
-        {"foot", -0.41f, 0.90f, false, false}, // 0.81: nothing at all
-        {"body", 0.30f, 0.90f, false, false},  // 0.81
-        {"body", 0.30f, 1.20f, true, true},    // 1.44
+        {"foot", -0.41f, 1.70f, false, true},   // 2.89: a clink only
+        {"foot", -0.41f, 2.00f, true, false},   // 4.0
+        {"foot", -0.41f, 0.90f, false, false},  // 0.81: nothing at all
+        {"body", 0.30f, 0.90f, false, false},   // 0.81
+        {"body", 0.30f, 1.20f, true, true},     // 1.44
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.speed));
@@ -122,8 +125,8 @@ TEST_F(GlassTest, TheHintShowsOnlyTheFirstTimeEachKindAppears) {
     struct Step {
         const char* prefab;
         bool shown;
-    } steps[] = {{"Glass", true}, {"Glass", false}, {"TeaCup", true}, {"Cup", true},
-                 {"Bottle", true}, {"Cup", false},  {"Bottle", false}};
+    } steps[] = {{"Glass", true},  {"Glass", false}, {"TeaCup", true}, {"Cup", true},
+                 {"Bottle", true}, {"Cup", false},   {"Bottle", false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.prefab);
         GlassController* glass = StillGlass(s.prefab);
@@ -148,7 +151,8 @@ TEST_F(GlassTest, ABallBurstsOnASpikeAndOnlySoundsOnOtherFloors) {
     } cases[] = {{"Spike", true}, {"Ground", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.floor);
-        GameObject* floor = c.floor == std::string("Spike") ? Place("Spike", {0, -1}) : Floor({0, -1}, {3, 0.2f});
+        GameObject* floor =
+            c.floor == std::string("Spike") ? Place("Spike", {0, -1}) : Floor({0, -1}, {3, 0.2f});
         GameObject* ball = Place("Ball", {0, 1});
         sound->sfx->ClearHistory();
         Seconds(1);
