@@ -17,6 +17,7 @@
 #include "objects/Hook.h"
 #include "objects/Key.h"
 #include "objects/MoveTrackingPoint.h"
+#include "objects/Pipe.h"
 #include "objects/RotateHook.h"
 #include "objects/RotateLimitAngle.h"
 #include "services/SoundManager.h"
@@ -155,6 +156,25 @@ TEST_F(MechanismsTest, ArmsAndTravellingPointsTurnBackAtTheirEnds) {
     EXPECT_NEAR(xmin, -1.5f, 0.11f);
     EXPECT_NEAR(xmax, 1.5f, 0.11f);
     EXPECT_GE(turns, 2);
+}
+
+TEST_F(MechanismsTest, ABlowerPipePushesABallByItsPowerAndNotAtPowerZero) {
+    struct Case {
+        float power;
+        bool pushed;
+    } cases[] = {{5, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.power);
+        FrameLoop::ResetWorld();
+        Floor({0, -0.5f}, {12, 0.4f});
+        GameObject* pipe = Prefabs::Instantiate("Pipe");
+        pipe->transform()->setPosition({-3, 0, 0});
+        pipe->GetComponent<Pipe>()->power = c.power;
+        GameObject* ball = Place("Ball", {-1.5f, -0.05f});
+        Seconds(2);
+        EXPECT_FLOAT_EQ(pipe->GetComponent<Pipe>()->lightPS->colliderForce, 2 * c.power);
+        EXPECT_EQ(ball->transform()->position().x > -0.5f, c.pushed) << ball->transform()->position().x;
+    }
 }
 
 TEST_F(MechanismsTest, WaterSplashesOnlyForEntriesWithEnergyAboveOne) {
