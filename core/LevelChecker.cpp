@@ -33,6 +33,15 @@ struct NullListener : IOnLevelFinished {
 namespace {
 
 // The world rectangle a sprite covers.
+// A level that requires nobody is won by breaking a glass: it must hold one.
+bool HoldsGlass(const GameObject& go) {
+    for (const auto& c : go.components())
+        if (std::string_view(c->typeName()) == "GlassController") return true;
+    for (int i = 0; i < go.childCount(); ++i)
+        if (const Transform* t = go.transform()->GetChild(i); t && HoldsGlass(*t->gameObject())) return true;
+    return false;
+}
+
 std::optional<Rect> WorldRect(const SpriteRenderer& sr) {
     if (!sr.sprite) return std::nullopt;
     Rect local = sr.localBounds();
@@ -248,7 +257,8 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
     if (map->totalManMax < map->totalManRequire)
         fail("totalManMax " + std::to_string(map->totalManMax) + " is below totalManRequire " +
              std::to_string(map->totalManRequire));
-    if (map->totalManRequire < 1) fail("totalManRequire must be at least 1");
+    if (map->totalManRequire < 1 && !HoldsGlass(*map->gameObject()))
+        fail("totalManRequire must be at least 1 (0 only in a level won by breaking its glass)");
     CheckFamilyFields(mode, *map, fail);
     CheckClearZones(*map, out.warnings);
     // Let the settling pause run out so the next level starts clean.

@@ -29,6 +29,8 @@ struct LevelEvents {
     static inline Delegate<bool> pressChanged;
     // A person died where they stood (world position): the effects show it.
     static inline Delegate<Vector3> personDied;
+    // A prop decided a level that requires nobody (a glass broke): the level is won.
+    static inline Delegate<> propsWon;
 
     // Drops every subscriber (a fresh scene in tests).
     static void Reset() {
@@ -41,6 +43,7 @@ struct LevelEvents {
         teleportChanged.Clear();
         pressChanged.Clear();
         personDied.Clear();
+        propsWon.Clear();
     }
 };
 

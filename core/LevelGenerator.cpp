@@ -90,7 +90,8 @@ std::vector<std::string> LevelGenerator::PlayableProblems(const GameObject& root
                               std::to_string(min) + " to " + std::to_string(kMaxPeople));
         };
         count("totalManInHouse", map->totalManInHouse, 0);
-        count("totalManRequire", map->totalManRequire, 1);
+        // 0: a level won by breaking its glass.
+        count("totalManRequire", map->totalManRequire, 0);
         count("totalManMax", map->totalManMax, 1);
     }
     return out;

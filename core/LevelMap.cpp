@@ -210,7 +210,7 @@ void LevelMap::AddPeople() {
     int arriving = Arriving();
     int left = GetLeftToSave();
     if (arriving == 0 && left == 0) {
-        if (totalSavedMan < totalManRequire) return;
+        if (totalSavedMan < totalManRequire || WonByProps()) return;
         totalEarnedStar = StarRule(totalSavedMan, totalManRequire, totalManMax);
         Finish();
     } else if (left >= 1 && arriving == 0 && !Moving()) {
@@ -227,7 +227,7 @@ void LevelMap::RemovePeople() {
         Finish();
         return;
     }
-    if (totalSavedMan < totalManRequire) return;
+    if (totalSavedMan < totalManRequire || WonByProps()) return;
     totalEarnedStar = StarRule(totalSavedMan, totalManRequire, totalManMax);
     if (totalDeadMan + totalSavedMan >= totalManInHouse) Finish();
 }
@@ -249,6 +249,8 @@ void LevelMap::Finish() {
 }
 
 void LevelMap::SpiderReach() {
+    // Here only the props decide: the hero's arrival reports nothing.
+    if (WonByProps()) return;
     StartCoroutine(FinalCheck());
 }
 

@@ -72,6 +72,8 @@ public:
     virtual void SetUp(LevelDataRef l);
 
     void HideLevel();
+    // A level that requires nobody is won by its props (a broken glass), never by the people.
+    bool WonByProps() const { return totalManRequire == 0; }
     int GetLeftToSave() const { return totalManInHouse - totalSavedMan - totalDeadMan; }
     // People standing in the level who have not been picked up yet: while any waits, the level
     // can still be lost (nobody left to pick them up), whatever the count saved.

@@ -79,7 +79,7 @@ bool NameLayers() {
         const char* name;
     };
     for (Named n : {Named{18, "RopeHead"}, Named{19, "RopeTarget"}, Named{20, "RopeSegment"},
-                    Named{21, "TouchArea"}, Named{22, "Portal"}})
+                    Named{21, "TouchArea"}, Named{22, "Portal"}, Named{23, "Key"}})
         if (Layers::LayerToName(n.index).empty()) Layers::Define(n.index, n.name);
     return true;
 }
@@ -92,15 +92,18 @@ void RopeController::SetUpLayers() {
     int segment = Layers::NameToLayer("RopeSegment"), obstacle = Layers::NameToLayer("Obstacle");
     int rope = Layers::NameToLayer("Rope"), human = Layers::NameToLayer("Human");
     int touch = Layers::NameToLayer("TouchArea"), portal = Layers::NameToLayer("Portal");
+    int key = Layers::NameToLayer("Key");
     // The head takes every trigger it meets for the target, so it meets nothing else; obstacles
     // meet only the free segment, so only the rope's contacts reach OnRopeCollider; the free
     // segment also meets portals' triggers (they only sound); the whole-rope trigger is for
-    // falling people; the touch area is only there to be pointed at.
+    // falling people and for keys (which hold their doors open while it lies across them); the
+    // touch area is only there to be pointed at.
     Physics2D::SetLayerCollisionMask(head, 1u << target);
     Physics2D::SetLayerCollisionMask(target, 1u << head);
     Physics2D::SetLayerCollisionMask(segment, (1u << obstacle) | (1u << portal));
     Physics2D::SetLayerCollisionMask(obstacle, 1u << segment);
-    Physics2D::SetLayerCollisionMask(rope, 1u << human);
+    Physics2D::SetLayerCollisionMask(rope, (1u << human) | (1u << key));
+    Physics2D::SetLayerCollisionMask(key, 1u << rope);
     Physics2D::SetLayerCollisionMask(touch, 0);
 }
 

@@ -57,6 +57,7 @@ void GameController::Awake() {
     if (instance == this) {
         savedSub_ = Subscription(LevelEvents::peopleSaved, [this](int, int) { OnPeopleSaved(); });
         pressSub_ = Subscription(LevelEvents::pressChanged, [this](bool down) { OnPress(down); });
+        propsSub_ = Subscription(LevelEvents::propsWon, [this] { OnPropsWon(); });
     }
     // Hidden until a level starts.
     gameObject()->SetActive(false);
@@ -65,6 +66,7 @@ void GameController::Awake() {
 void GameController::OnDestroy() {
     savedSub_.reset();
     pressSub_.reset();
+    propsSub_.reset();
 }
 
 void GameController::visit(FieldVisitor& v) {
@@ -231,6 +233,14 @@ void GameController::OnFinished(LevelMap* map, int totalStar, bool isSkipped) {
             GameplayController::instance->spider->Lose();
         GameOver();
     }
+}
+
+void GameController::OnPropsWon() {
+    if (!isInGame || !CheckWin() || isWon) return;
+    canDrag = false;
+    // Nobody reports this win (setting isWon holds off the map's own report), so it goes the way
+    // of every first report: stored, paid and shown like any other win.
+    OnFinished(levelMap(), 3, false);
 }
 
 void GameController::WinGame(int) {

@@ -103,6 +103,8 @@ private:
     void GameOver();
     void OnPeopleSaved();
     void OnPress(bool down);
+    // A level that requires nobody was decided by its props (a broken glass): won with 3 stars.
+    void OnPropsWon();
     Coroutine WinWait();
     Coroutine LoseWait();
     Coroutine BackDelay();
@@ -113,7 +115,7 @@ private:
     int lastResult_ = 0;
     bool canBack_ = true;
     DateTime initTime_;
-    Subscription savedSub_, pressSub_;
+    Subscription savedSub_, pressSub_, propsSub_;
     // The continue offer's answer, shared with its callback.
     struct ContinueState {
         bool check = false;

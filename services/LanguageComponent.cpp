@@ -1,6 +1,7 @@
 #include "services/LanguageComponent.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -26,7 +27,8 @@ void LanguageComponent::OnEnterWorld() {
 bool LanguageComponent::Bind() {
     if (bound_) return true;
     text = GetComponent<Text>();
-    if (!text) {
+    if (!text) mesh = GetComponent<TextMesh>();
+    if (!text && !mesh) {
         Log::Debug("LANG: ", gameObject()->path(), " has a language key (", key, ") but no text; removed");
         return false;
     }
@@ -35,7 +37,7 @@ bool LanguageComponent::Bind() {
         return false;
     }
     // An empty default keeps the text the widget was authored with.
-    if (defaultText.empty()) defaultText = text->text;
+    if (defaultText.empty()) defaultText = *Target();
     bound_ = true;
     ReCheck();
     LanguageManager::Instance->AddComponent(this);
@@ -46,8 +48,14 @@ std::string LanguageComponent::Resolve() const {
     return Format(LanguageManager::Localize(key, defaultText), args);
 }
 
+std::string* LanguageComponent::Target() const {
+    if (Text* t = text.get()) return &t->text;
+    if (TextMesh* m = mesh.get()) return &m->text;
+    return nullptr;
+}
+
 void LanguageComponent::ReCheck() {
-    if (Text* t = text.get()) t->text = Resolve();
+    if (std::string* target = Target()) *target = Resolve();
 }
 
 std::string LanguageComponent::Say(const TextKey& what) {
@@ -55,24 +63,31 @@ std::string LanguageComponent::Say(const TextKey& what) {
 }
 
 void LanguageComponent::Show(Text* t, const TextKey& what) {
-    if (!t) return;
-    LanguageComponent* c = t->GetComponent<LanguageComponent>();
+    if (t) ShowOn(t->gameObject(), t->text, what);
+}
+
+void LanguageComponent::Show(TextMesh* t, const TextKey& what) {
+    if (t) ShowOn(t->gameObject(), t->text, what);
+}
+
+void LanguageComponent::ShowOn(GameObject* go, std::string& widgetText, const TextKey& what) {
+    LanguageComponent* c = go->GetComponent<LanguageComponent>();
     if (!c && what.key.empty()) {
         // A number or a name on a widget that never had a key: nothing to keep up to date.
-        t->text = Format(what.defaultText, what.args);
+        widgetText = Format(what.defaultText, what.args);
         return;
     }
-    if (!c && LanguageManager::Instance) c = t->gameObject()->AddComponent<LanguageComponent>();
+    if (!c && LanguageManager::Instance) c = go->AddComponent<LanguageComponent>();
     if (!c || c->pendingDestroy()) {
         // No manager (tools, tests): the default wording, filled in.
-        t->text = Say(what);
+        widgetText = Say(what);
         return;
     }
     c->key = what.key;
     c->defaultText = what.defaultText;
     c->args = what.args;
     if (!c->bound_ && !c->Bind()) {
-        t->text = Say(what);
+        widgetText = Say(what);
         return;
     }
     c->ReCheck();

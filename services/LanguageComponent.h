@@ -17,6 +17,7 @@
 namespace zr {
 
 class Text;
+class TextMesh;
 
 // A text by key: its default (English) wording and the values for its "{n}" marks. A plain
 // string is a text of no key: shown as it is in every language (numbers, names).
@@ -42,8 +43,10 @@ public:
     std::string defaultText;
     // Values for the "{n}" marks of the text.
     std::vector<std::string> args;
-    // The widget on the same object, taken when the component comes to life.
+    // The widget on the same object, taken when the component comes to life: a UI text, or else a
+    // text drawn in the level (a hint over a prop).
     Ref<Text> text;
+    Ref<TextMesh> mesh;
 
     // Fills the widget again (language changed, or key/args changed).
     void ReCheck();
@@ -53,6 +56,7 @@ public:
     // Shows t by key: attaches a component to t's object when it has none, and fills it now. A
     // text of no key replaces what the widget's component would show, in every language.
     static void Show(Text* t, const TextKey& what);
+    static void Show(TextMesh* t, const TextKey& what);
     // The text for a key in the present language, with its "{n}" marks filled.
     static std::string Say(const TextKey& what);
     // Replaces "{0}".."{9}" in pattern by args (marks without an argument stay as written).
@@ -63,6 +67,9 @@ protected:
 
 private:
     bool Bind();
+    // The widget's text, whichever kind it is.
+    std::string* Target() const;
+    static void ShowOn(GameObject* go, std::string& widgetText, const TextKey& what);
     bool bound_ = false;
 };
 

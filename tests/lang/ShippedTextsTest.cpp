@@ -15,6 +15,7 @@
 #include "engine/base/JsonText.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -91,7 +92,7 @@ TEST(ShippedTexts, EveryLanguageHasEveryEnglishKeyWithTheSameMarks) {
     }
 }
 
-// Every text widget of the shipped screens and levels' hints.
+// Every text widget of the shipped screens and props, and the levels' hints.
 TEST(ShippedTexts, EveryScreenTextAndLevelHintHasAKey) {
     const auto english = Table(Language::EN);
     std::vector<fs::path> files;
@@ -109,7 +110,7 @@ TEST(ShippedTexts, EveryScreenTextAndLevelHintHasAKey) {
         static const nlohmann::json none = nlohmann::json::array();
         const nlohmann::json& components = o.contains("components") ? o["components"] : none;
         for (const auto& c : components) {
-            if (c.value("type", "") == "Text") text = &c;
+            if (c.value("type", "") == "Text" || c.value("type", "") == "TextMesh") text = &c;
             if (c.value("type", "") == "LanguageComponent") key = &c;
         }
         if (text && HasLetter(text->value("text", ""))) {
@@ -165,18 +166,20 @@ protected:
     void ExpectEveryShownTextKeyed(const std::string& where) {
         SCOPED_TRACE(where);
         const auto english = Table(Language::EN);
-        for (Text* t : World::FindObjectsOfType<Text>()) {
-            if (!t->isActiveAndEnabled() || !HasLetter(t->text)) continue;
+        auto check = [&](Component* t, const std::string& shown) {
+            if (!t->isActiveAndEnabled() || !HasLetter(shown)) return;
             const std::string path = t->gameObject()->path();
             auto* c = t->GetComponent<LanguageComponent>();
             if (!c || c->key.empty()) {
-                ADD_FAILURE() << path << " shows \"" << t->text << "\" without a key";
-                continue;
+                ADD_FAILURE() << path << " shows \"" << shown << "\" without a key";
+                return;
             }
             EXPECT_TRUE(english.count(Lower(c->key)) || Lower(c->key).rfind("hint:", 0) == 0)
                 << path << ": no English text for " << c->key;
-            EXPECT_EQ(t->text, c->Resolve()) << path << " was written past its key " << c->key;
-        }
+            EXPECT_EQ(shown, c->Resolve()) << path << " was written past its key " << c->key;
+        };
+        for (Text* t : World::FindObjectsOfType<Text>()) check(t, t->text);
+        for (TextMesh* t : World::FindObjectsOfType<TextMesh>()) check(t, t->text);
     }
 };
 

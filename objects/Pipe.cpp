@@ -1,0 +1,79 @@
+#include "objects/Pipe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticlePhysics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
+
+namespace zr {
+
+namespace {
+
+// The blower's air is particles that strike bodies: the drawing layer asks the physics world
+// where a particle hits and pushes what it hit. Installed once, by the first pipe.
+void InstallParticlePhysics() {
+    if (ParticlePhysics::installed()) return;
+    ParticlePhysics::SetHooks(
+        [](Vector2 from, Vector2 to, float radius, uint32_t mask, ParticleHit& hit) {
+            Vector2 d = to - from;
+            float len = d.magnitude();
+            if (len <= 0) return false;
+            for (const RaycastHit2D& h : Physics2D::RaycastAll(from, d, len + radius, mask)) {
+                // Air passes zones and other triggers.
+                if (!h.collider || h.collider->isTrigger()) continue;
+                hit.point = h.point;
+                hit.normal = h.normal;
+                hit.object = h.collider->gameObject();
+                return true;
+            }
+            return false;
+        },
+        [](GameObject* object, Vector2 force, Vector2 point) {
+            if (!object) return;
+            Rigidbody2D* body = object->GetComponentInParent<Rigidbody2D>();
+            // A hit's push lasts one physics step: power 5 moves a half-mass ball at a walking pace.
+            if (body && !body->isKinematic()) body->AddForceAtPosition(force, point, ForceMode2D::Force);
+        });
+}
+
+}  // namespace
+
+void Pipe::visit(FieldVisitor& v) {
+    Component::visit(v);
+    v.field("isActivated", isActivated);
+    v.field("power", power);
+}
+
+void Pipe::Start() {
+    _transform = transform();
+    InstallParticlePhysics();
+    if (!std::isfinite(power) || power < kMinPower || power > kMaxPower) {
+        Log::Warning("LEVEL: pipe ", gameObject()->path(), " power ", power, " is outside ", kMinPower,
+                     " to ", kMaxPower, "; clamped");
+        power = std::isfinite(power) ? std::clamp(power, kMinPower, kMaxPower) : 5.0f;
+    }
+    Transform* t0 = _transform->GetChild(0);
+    Transform* t1 = _transform->GetChild(1);
+    Transform* t2 = _transform->GetChild(2);
+    pipeSprite = t0 ? t0->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    blade = t1;
+    lightPS = t2 ? t2->gameObject()->GetComponent<ParticleSystem>() : nullptr;
+    rotateSpeed = {0, 0, 2 * power};
+    if (lightPS)
+        lightPS->colliderForce = 2 * power;
+    else
+        Log::Warning("LEVEL: pipe ", gameObject()->path(), " has no light (child 2)");
+}
+
+ZR_REGISTER_COMPONENT(Pipe);
+
+}  // namespace zr
