@@ -32,7 +32,9 @@ void GameObject::setLayer(int layer) {
         Log::Error("ENGINE: layer ", layer, " out of range on ", path());
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    if (transform_->watch_ & ~transform_->pending_) transform_->notifyWatchers();
 }
 
 void GameObject::SetActive(bool active) {
