@@ -21,6 +21,18 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+namespace {
+uint64_t gHierarchyVersion = 0;
+}  // namespace
+
+uint64_t GameObject::hierarchyVersion() {
+    return gHierarchyVersion;
+}
+
+void GameObject::HierarchyChanged() {
+    ++gHierarchyVersion;
+}
+
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(name);
     if (parent) return parent->AddChild(std::move(go));
@@ -98,6 +110,7 @@ GameObject* GameObject::RequireChild(const std::string& path) const {
 
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
     if (!parent_) return nullptr;
+    HierarchyChanged();
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> owned;
@@ -146,6 +159,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     transform_->markDirty();
+    HierarchyChanged();
     bool nowInWorld = newParent ? newParent->inWorld_ : true;
     if (wasInWorld != nowInWorld) World::SetSubtreeInWorld(this, nowInWorld);
     World::RefreshActive(this);
@@ -156,6 +170,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    HierarchyChanged();
     raw->transform_->markDirty();
     if (inWorld_) {
         World::SetSubtreeInWorld(raw, true);
@@ -185,6 +200,7 @@ void GameObject::setSiblingIndex(int index) {
     auto owned = std::move(sib[static_cast<size_t>(cur)]);
     sib.erase(sib.begin() + cur);
     sib.insert(sib.begin() + index, std::move(owned));
+    HierarchyChanged();
 }
 
 std::string GameObject::path() const {

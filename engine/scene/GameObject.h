@@ -89,11 +89,17 @@ public:
     // First active object in the world with that name.
     static GameObject* Find(const std::string& name);
 
+    // Bumped whenever the tree's shape changes anywhere: an object enters or leaves the world,
+    // is activated, deactivated, reparented or reordered, or a component comes, goes or is
+    // switched. Lets caches of derived state (UI layout) know they may be stale.
+    static uint64_t hierarchyVersion();
+
 private:
     friend class World;
     friend class Transform;
     friend class Component;
     void addComponentInternal(std::unique_ptr<Component> c);
+    static void HierarchyChanged();
     std::unique_ptr<GameObject> detachFromParent();
 
     std::string name_;

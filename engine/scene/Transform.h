@@ -81,11 +81,11 @@ public:
     // know a world pose may have moved.
     uint64_t version() const;
 
-    // Change hooks for subsystems that keep their own copy of world poses (physics, UI layout).
+    // Change hooks for subsystems that keep their own copy of world poses (physics).
     // A watched transform calls its slot's hook once when it, an ancestor, its parent or its
     // object's layer changes, and stays "pending" (no further calls) until the subsystem calls
     // Consume, which also brings the world pose up to date so that the next change reaches it.
-    enum WatchSlot : int { kWatchPhysics = 0, kWatchLayout = 1, kWatchSlotCount = 2 };
+    enum WatchSlot : int { kWatchPhysics = 0, kWatchSlotCount = 1 };
     using ChangeHook = void (*)(Transform*);
     // One hook per slot, set once by the subsystem (null: none).
     static void SetChangeHook(int slot, ChangeHook hook);

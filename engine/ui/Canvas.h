@@ -61,15 +61,34 @@ public:
     bool isRootCanvas() const;
     Canvas* rootCanvas();
 
-    // Lays out every canvas (the renderer runs this before drawing and before hit tests).
+    // Lays out every canvas whose layout may have changed since its last one (the renderer
+    // runs this before drawing and before hit tests, the frame loop after the game's updates).
     static void UpdateAll();
+    // Makes the next UpdateAll lay out every canvas, whatever it finds changed.
+    static void MarkLayoutDirty();
     // The topmost element taking presses under a screen point, across every canvas; null if none.
     static Graphic* RaycastTop(Vector2 screen);
     // Every element this canvas draws, in drawing order (nested override canvases excluded).
     std::vector<Graphic*> GraphicsInOrder() const;
 
 private:
+    // What a layout of this canvas read besides its elements; a difference asks for another.
+    struct Inputs {
+        int screen = -1;
+        const Camera* camera = nullptr;
+        uint64_t cameraPose = 0, ownPose = 0;
+        float scale = 0, pixelsPerUnit = 0, planeDistance = 0;
+        CanvasRenderMode renderMode{};
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs inputs() const;
     void layout();
+
+    Inputs laidOut_{};
+    bool laidOutOnce_ = false;
+    // Whether it is a root canvas, as of a hierarchy version.
+    mutable uint64_t rootCheckedAt_ = ~0ull;
+    mutable bool root_ = true;
 };
 
 }  // namespace zr

@@ -48,6 +48,10 @@ public:
     // of every element asking all the way up. Returns this element's rectangle, for its children.
     Rect SyncIn(const Rect* parentRect);
 
+    // Bumped whenever any element's anchors, pivot, size or anchored position is set to a new
+    // value (or an element wakes): the canvases lay out again only after a change.
+    static uint64_t changes();
+
 private:
     friend class Canvas;
     Vector2 parentSize() const;
@@ -56,6 +60,7 @@ private:
     Vector2 SizeIn(Vector2 parentSize) const;
     Vector2 ReferenceIn(const Rect& parentRect) const;
     void SyncAt(Vector2 reference);
+    static void Changed();
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
