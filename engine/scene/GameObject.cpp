@@ -25,12 +25,16 @@ namespace {
 uint64_t gHierarchyVersion = 0;
 }  // namespace
 
-uint64_t GameObject::hierarchyVersion() {
-    return gHierarchyVersion;
+uint64_t GameObject::treeVersion() const {
+    const GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r->treeVersion_;
 }
 
-void GameObject::HierarchyChanged() {
-    ++gHierarchyVersion;
+void GameObject::HierarchyChanged(GameObject* go) {
+    if (!go) return;
+    while (go->parent_) go = go->parent_;
+    go->treeVersion_ = ++gHierarchyVersion;
 }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
@@ -110,7 +114,7 @@ GameObject* GameObject::RequireChild(const std::string& path) const {
 
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
     if (!parent_) return nullptr;
-    HierarchyChanged();
+    HierarchyChanged(this);
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> owned;
@@ -159,7 +163,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     transform_->markDirty();
-    HierarchyChanged();
+    HierarchyChanged(this);
     bool nowInWorld = newParent ? newParent->inWorld_ : true;
     if (wasInWorld != nowInWorld) World::SetSubtreeInWorld(this, nowInWorld);
     World::RefreshActive(this);
@@ -170,7 +174,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
-    HierarchyChanged();
+    HierarchyChanged(this);
     raw->transform_->markDirty();
     if (inWorld_) {
         World::SetSubtreeInWorld(raw, true);
@@ -200,7 +204,7 @@ void GameObject::setSiblingIndex(int index) {
     auto owned = std::move(sib[static_cast<size_t>(cur)]);
     sib.erase(sib.begin() + cur);
     sib.insert(sib.begin() + index, std::move(owned));
-    HierarchyChanged();
+    HierarchyChanged(this);
 }
 
 std::string GameObject::path() const {

@@ -130,7 +130,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
     // Only the tree's shape can change the answer.
-    uint64_t now = GameObject::hierarchyVersion();
+    uint64_t now = gameObject() ? gameObject()->treeVersion() : 0;
     if (rootCheckedAt_ != now) {
         GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
         root_ = !p || !p->GetComponentInParent<Canvas>();
@@ -151,6 +151,7 @@ Vector2 Canvas::canvasSize() const {
 Canvas::Inputs Canvas::inputs() const {
     Inputs in;
     in.screen = Screen::version();
+    in.tree = gameObject()->treeVersion();
     in.renderMode = renderMode;
     // A screen-space canvas is placed before its camera by the layout; a world-space canvas's
     // pose does not enter its layout.
@@ -195,7 +196,7 @@ void Canvas::layout() {
 namespace {
 // What every canvas's layout depends on, as of the last UpdateAll.
 struct SharedInputs {
-    uint64_t hierarchy = ~0ull, rects = ~0ull;
+    uint64_t rects = ~0ull;
     bool forced = true;
 } gShared;
 }  // namespace
@@ -205,17 +206,18 @@ void Canvas::MarkLayoutDirty() {
 }
 
 void Canvas::UpdateAll() {
-    // Elements, the tree's shape and the layout groups' settings concern every canvas; the
-    // screen, the camera and the canvas's own settings and pose concern each one alone.
-    const bool shared = gShared.forced || gShared.hierarchy != GameObject::hierarchyVersion() ||
-                        gShared.rects != RectTransform::changes() || LayoutGroup::AnyChanged();
+    // New element settings and the layout groups' settings concern every canvas; the shape of
+    // the tree it stands in, the screen, the camera and its own settings and pose concern each
+    // canvas alone.
+    const bool shared =
+        gShared.forced || gShared.rects != RectTransform::changes() || LayoutGroup::AnyChanged();
     // Copy: a layout may create or destroy objects (layout groups do not, game code might).
     std::vector<Canvas*> live = Registry();
     for (Canvas* c : live)
         if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas() &&
             (shared || !c->laidOutOnce_ || !(c->inputs() == c->laidOut_)))
             c->layout();
-    gShared = {GameObject::hierarchyVersion(), RectTransform::changes(), false};
+    gShared = {RectTransform::changes(), false};
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {

@@ -75,6 +75,7 @@ private:
     // What a layout of this canvas read besides its elements; a difference asks for another.
     struct Inputs {
         int screen = -1;
+        uint64_t tree = 0;  // the version of the tree it stands in
         const Camera* camera = nullptr;
         uint64_t cameraPose = 0, ownPose = 0;
         float scale = 0, pixelsPerUnit = 0, planeDistance = 0;
@@ -86,7 +87,7 @@ private:
 
     Inputs laidOut_{};
     bool laidOutOnce_ = false;
-    // Whether it is a root canvas, as of a hierarchy version.
+    // Whether it is a root canvas, as of a tree version.
     mutable uint64_t rootCheckedAt_ = ~0ull;
     mutable bool root_ = true;
 };
