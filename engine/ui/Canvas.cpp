@@ -201,10 +201,6 @@ struct SharedInputs {
 } gShared;
 }  // namespace
 
-void Canvas::MarkLayoutDirty() {
-    gShared.forced = true;
-}
-
 void Canvas::UpdateAll() {
     // New element settings and the layout groups' settings concern every canvas; the shape of
     // the tree it stands in, the screen, the camera and its own settings and pose concern each

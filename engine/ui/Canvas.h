@@ -64,8 +64,6 @@ public:
     // Lays out every canvas whose layout may have changed since its last one (the renderer
     // runs this before drawing and before hit tests, the frame loop after the game's updates).
     static void UpdateAll();
-    // Makes the next UpdateAll lay out every canvas, whatever it finds changed.
-    static void MarkLayoutDirty();
     // The topmost element taking presses under a screen point, across every canvas; null if none.
     static Graphic* RaycastTop(Vector2 screen);
     // Every element this canvas draws, in drawing order (nested override canvases excluded).
