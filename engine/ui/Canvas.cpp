@@ -91,8 +91,8 @@ void Canvas::visit(FieldVisitor& v) {
 }
 
 void Canvas::Awake() {
-    // Canvases lay out every frame after the game has moved things (LateUpdate, tweens), and
-    // again before a picture of another size or a hit test; the hooks go in once.
+    // Canvases look for changes every frame after the game has moved things (LateUpdate,
+    // tweens), and again before a picture of another size or a hit test; the hooks go in once.
     static const bool hooked [[maybe_unused]] =
         (RenderSystem::AddPreRender([] { Canvas::UpdateAll(); }),
          FrameLoop::AddHook(FrameLoop::Stage::PostUpdate, [] { Canvas::UpdateAll(); }), true);

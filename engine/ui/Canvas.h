@@ -1,5 +1,5 @@
 #pragma once
-// The UI's root: lays out its RectTransforms every frame and draws its elements in hierarchy
+// The UI's root: lays out its RectTransforms when they changed and draws its elements in hierarchy
 // order as one entry of the frame's sorted list (its sorting layer and order), so a sprite on
 // "UI" order 101 draws above a canvas at order 100. In ScreenSpaceCamera mode the canvas stands
 // in the world in front of its camera, scaled so one canvas unit is one pixel of the reference

@@ -40,7 +40,7 @@ public:
     // Whether a world point lies inside the rectangle.
     bool ContainsWorldPoint(Vector2 world) const;
 
-    // Writes the position into the Transform (the layout pass calls it every frame, after taking
+    // Writes the position into the Transform (the layout pass calls it after a change, taking
     // in any move made to the Transform since the last write).
     void Sync();
     // The same, with the parent's rectangle (null: the parent has none) given by the caller: the
