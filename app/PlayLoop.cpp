@@ -116,7 +116,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         FrameLoop::RunFrame(dt);
-        if (n == 0)
+        if (n == 1)
             Log::Info("ENGINE: first frame shown ",
                       std::chrono::duration<double, std::milli>(Clock::now() - gProcessStart).count(),
                       " ms after start-up began");

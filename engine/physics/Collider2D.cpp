@@ -159,6 +159,7 @@ void Collider2D::Attach() {
     }
     b.attached = true;
     b.layer = layer();
+    transform()->Watch(Transform::kWatchPhysics);
     b.syncedVersion = transform()->version();
     pw.ColliderAttached(this);
     BuildFixtures();

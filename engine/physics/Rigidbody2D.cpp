@@ -142,6 +142,7 @@ void Rigidbody2D::CreateBody() {
     b.body = PW().worldForNewBody().CreateBody(&def);
     b.lastPosition = pose.position;
     b.lastAngle = pose.angle;
+    transform()->Watch(Transform::kWatchPhysics);
     b.syncedVersion = transform()->version();
     ApplyConstraints();
     ApplyMass();

@@ -21,6 +21,22 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+namespace {
+uint64_t gHierarchyVersion = 0;
+}  // namespace
+
+uint64_t GameObject::treeVersion() const {
+    const GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r->treeVersion_;
+}
+
+void GameObject::HierarchyChanged(GameObject* go) {
+    if (!go) return;
+    while (go->parent_) go = go->parent_;
+    go->treeVersion_ = ++gHierarchyVersion;
+}
+
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(name);
     if (parent) return parent->AddChild(std::move(go));
@@ -32,7 +48,9 @@ void GameObject::setLayer(int layer) {
         Log::Error("ENGINE: layer ", layer, " out of range on ", path());
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    if (transform_->watch_ & ~transform_->pending_) transform_->notifyWatchers();
 }
 
 void GameObject::SetActive(bool active) {
@@ -96,6 +114,7 @@ GameObject* GameObject::RequireChild(const std::string& path) const {
 
 std::unique_ptr<GameObject> GameObject::detachFromParent() {
     if (!parent_) return nullptr;
+    HierarchyChanged(this);
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> owned;
@@ -144,6 +163,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
             {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     transform_->markDirty();
+    HierarchyChanged(this);
     bool nowInWorld = newParent ? newParent->inWorld_ : true;
     if (wasInWorld != nowInWorld) World::SetSubtreeInWorld(this, nowInWorld);
     World::RefreshActive(this);
@@ -154,6 +174,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = this;
     children_.push_back(std::move(child));
+    HierarchyChanged(this);
     raw->transform_->markDirty();
     if (inWorld_) {
         World::SetSubtreeInWorld(raw, true);
@@ -183,6 +204,7 @@ void GameObject::setSiblingIndex(int index) {
     auto owned = std::move(sib[static_cast<size_t>(cur)]);
     sib.erase(sib.begin() + cur);
     sib.insert(sib.begin() + index, std::move(owned));
+    HierarchyChanged(this);
 }
 
 std::string GameObject::path() const {

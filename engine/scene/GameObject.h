@@ -89,11 +89,19 @@ public:
     // First active object in the world with that name.
     static GameObject* Find(const std::string& name);
 
+    // Changes whenever the shape of the tree under this object's root changes: an object in it
+    // enters or leaves the world, is activated, deactivated, reparented or reordered, or a
+    // component comes, goes or is switched. Unique across roots (one counter), so caches of
+    // derived state (UI layout) can tell both a change and a move to another tree.
+    uint64_t treeVersion() const;
+
 private:
     friend class World;
     friend class Transform;
     friend class Component;
     void addComponentInternal(std::unique_ptr<Component> c);
+    // Marks the tree holding `go` as changed (null: nothing).
+    static void HierarchyChanged(GameObject* go);
     std::unique_ptr<GameObject> detachFromParent();
 
     std::string name_;
@@ -106,6 +114,7 @@ private:
     bool keepOnLoad_ = false;
     int sceneHandle_ = 0;
     Transform* transform_ = nullptr;
+    uint64_t treeVersion_ = 0;  // meaningful on roots
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

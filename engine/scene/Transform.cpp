@@ -6,7 +6,8 @@
 namespace zr {
 namespace {
 uint64_t gEpoch = 0;
-}
+Transform::ChangeHook gHooks[Transform::kWatchSlotCount] = {};
+}  // namespace
 
 Transform::Transform() {
     lifecycle_ = false;
@@ -16,12 +17,38 @@ Transform::Transform() {
 // own keys, and cloning and dumps copy them directly, exactly (no Euler round trip).
 void Transform::visit(FieldVisitor&) {}
 
+// A change dirties the subtree below it, stopping at transforms already dirty: those were dirtied
+// after the last time anyone read them, and a watched transform is read whenever its watcher
+// consumes it, so a watched one below an already dirty ancestor has been told already.
 void Transform::markDirty() {
     changedAt_ = ++gEpoch;
+    if (watch_ & ~pending_) notifyWatchers();
     if (dirty_) return;
     dirty_ = true;
     if (GameObject* go = gameObject())
         for (auto& ch : go->children()) ch->transform()->markDirty();
+}
+
+void Transform::notifyWatchers() {
+    uint8_t fresh = watch_ & ~pending_;
+    pending_ |= fresh;
+    for (int slot = 0; slot < kWatchSlotCount; ++slot)
+        if ((fresh >> slot) & 1u) gHooks[slot](this);
+}
+
+void Transform::SetChangeHook(int slot, ChangeHook hook) {
+    if (slot >= 0 && slot < kWatchSlotCount) gHooks[slot] = hook;
+}
+
+void Transform::Watch(int slot) {
+    if (slot < 0 || slot >= kWatchSlotCount || !gHooks[slot] || ((watch_ >> slot) & 1u)) return;
+    watch_ |= static_cast<uint8_t>(1u << slot);
+    localToWorldMatrix();
+}
+
+void Transform::Consume(int slot) {
+    pending_ &= static_cast<uint8_t>(~(1u << slot));
+    localToWorldMatrix();
 }
 
 uint64_t Transform::version() const {

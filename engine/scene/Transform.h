@@ -81,12 +81,25 @@ public:
     // know a world pose may have moved.
     uint64_t version() const;
 
+    // Change hooks for subsystems that keep their own copy of world poses (physics).
+    // A watched transform calls its slot's hook once when it, an ancestor, its parent or its
+    // object's layer changes, and stays "pending" (no further calls) until the subsystem calls
+    // Consume, which also brings the world pose up to date so that the next change reaches it.
+    enum WatchSlot : int { kWatchPhysics = 0, kWatchSlotCount = 1 };
+    using ChangeHook = void (*)(Transform*);
+    // One hook per slot, set once by the subsystem (null: none).
+    static void SetChangeHook(int slot, ChangeHook hook);
+    void Watch(int slot);
+    bool pending(int slot) const { return (pending_ >> slot) & 1u; }
+    void Consume(int slot);
+
     void visit(FieldVisitor& v) override;
 
 private:
     friend class GameObject;
     friend class World;
     void markDirty();
+    void notifyWatchers();
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -94,6 +107,8 @@ private:
     mutable Matrix4x4 world_;
     mutable bool dirty_ = true;
     uint64_t changedAt_ = 0;
+    uint8_t watch_ = 0;
+    uint8_t pending_ = 0;
 };
 
 }  // namespace zr

@@ -92,6 +92,7 @@ void World::Cascade(GameObject* go) {
     bool should = ShouldBeActive(go);
     if (should == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = should;
+    GameObject::HierarchyChanged(go);
     // Components may be added by callbacks; walk by index and stop if the state flips back.
     for (size_t i = 0; i < go->components_.size(); ++i) {
         if (go->activeInHierarchy_ != should) return;
@@ -127,6 +128,7 @@ void World::LeaveWorld(Component* c) {
 
 void World::SetInWorld(GameObject* go, bool inWorld) {
     go->inWorld_ = inWorld;
+    GameObject::HierarchyChanged(go);
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         if (inWorld)
@@ -253,7 +255,10 @@ void World::FlushDestroyed() {
         std::vector<Ref<Component>> comps;
         comps.swap(w.destroyComponents);
         for (auto& r : comps)
-            if (Component* c = r.get()) DestroyComponentNow(c);
+            if (Component* c = r.get()) {
+                GameObject::HierarchyChanged(c->gameObject_);
+                DestroyComponentNow(c);
+            }
         std::vector<Ref<GameObject>> objs;
         objs.swap(w.destroyObjects);
         for (auto& r : objs)
@@ -300,6 +305,7 @@ void World::RefreshActive(GameObject* go) {
 }
 
 void World::ComponentEnabledChanged(Component* c) {
+    GameObject::HierarchyChanged(c->gameObject_);
     GameObject* go = c->gameObject_;
     if (!go || !go->activeInHierarchy_ || !c->awoken_) return;
     if (c->enabled_)
@@ -309,6 +315,7 @@ void World::ComponentEnabledChanged(Component* c) {
 }
 
 void World::ComponentAdded(Component* c) {
+    GameObject::HierarchyChanged(c->gameObject_);
     EnterWorld(c);
     GameObject* go = c->gameObject_;
     if (go && go->activeInHierarchy_) ActivateComponent(c);

@@ -91,8 +91,8 @@ void Canvas::visit(FieldVisitor& v) {
 }
 
 void Canvas::Awake() {
-    // Canvases lay out every frame after the game has moved things (LateUpdate, tweens), and
-    // again before a picture of another size or a hit test; the hooks go in once.
+    // Canvases look for changes every frame after the game has moved things (LateUpdate,
+    // tweens), and again before a picture of another size or a hit test; the hooks go in once.
     static const bool hooked [[maybe_unused]] =
         (RenderSystem::AddPreRender([] { Canvas::UpdateAll(); }),
          FrameLoop::AddHook(FrameLoop::Stage::PostUpdate, [] { Canvas::UpdateAll(); }), true);
@@ -129,8 +129,14 @@ float Canvas::scaleFactor() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    return !p || !p->GetComponentInParent<Canvas>();
+    // Only the tree's shape can change the answer.
+    uint64_t now = gameObject() ? gameObject()->treeVersion() : 0;
+    if (rootCheckedAt_ != now) {
+        GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
+        root_ = !p || !p->GetComponentInParent<Canvas>();
+        rootCheckedAt_ = now;
+    }
+    return root_;
 }
 
 Vector2 Canvas::canvasSize() const {
@@ -140,6 +146,26 @@ Vector2 Canvas::canvasSize() const {
     }
     float s = scaleFactor();
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+Canvas::Inputs Canvas::inputs() const {
+    Inputs in;
+    in.screen = Screen::version();
+    in.tree = gameObject()->treeVersion();
+    in.renderMode = renderMode;
+    // A screen-space canvas is placed before its camera by the layout; a world-space canvas's
+    // pose does not enter its layout.
+    if (renderMode == CanvasRenderMode::ScreenSpaceCamera) {
+        in.ownPose = transform()->version();
+        in.camera = camera();
+        if (in.camera) {
+            in.cameraPose = in.camera->transform()->version();
+            in.pixelsPerUnit = in.camera->pixelsPerUnit();
+        }
+        in.scale = scaleFactor();
+        in.planeDistance = planeDistance;
+    }
+    return in;
 }
 
 void Canvas::layout() {
@@ -163,14 +189,31 @@ void Canvas::layout() {
     }
     Rect own = rt->rect();
     LayOut(gameObject(), &own);
+    laidOut_ = inputs();
+    laidOutOnce_ = true;
 }
 
+namespace {
+// What every canvas's layout depends on, as of the last UpdateAll.
+struct SharedInputs {
+    uint64_t rects = ~0ull;
+    bool forced = true;
+} gShared;
+}  // namespace
+
 void Canvas::UpdateAll() {
+    // New element settings and the layout groups' settings concern every canvas; the shape of
+    // the tree it stands in, the screen, the camera and its own settings and pose concern each
+    // canvas alone.
+    const bool shared =
+        gShared.forced || gShared.rects != RectTransform::changes() || LayoutGroup::AnyChanged();
     // Copy: a layout may create or destroy objects (layout groups do not, game code might).
     std::vector<Canvas*> live = Registry();
     for (Canvas* c : live)
-        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas())
+        if (c->gameObject() && c->gameObject()->inWorld() && c->isActiveAndEnabled() && c->isRootCanvas() &&
+            (shared || !c->laidOutOnce_ || !(c->inputs() == c->laidOut_)))
             c->layout();
+    gShared = {RectTransform::changes(), false};
 }
 
 std::vector<Graphic*> Canvas::GraphicsInOrder() const {

@@ -1,5 +1,5 @@
 #pragma once
-// The UI's root: lays out its RectTransforms every frame and draws its elements in hierarchy
+// The UI's root: lays out its RectTransforms when they changed and draws its elements in hierarchy
 // order as one entry of the frame's sorted list (its sorting layer and order), so a sprite on
 // "UI" order 101 draws above a canvas at order 100. In ScreenSpaceCamera mode the canvas stands
 // in the world in front of its camera, scaled so one canvas unit is one pixel of the reference
@@ -61,7 +61,8 @@ public:
     bool isRootCanvas() const;
     Canvas* rootCanvas();
 
-    // Lays out every canvas (the renderer runs this before drawing and before hit tests).
+    // Lays out every canvas whose layout may have changed since its last one (the renderer
+    // runs this before drawing and before hit tests, the frame loop after the game's updates).
     static void UpdateAll();
     // The topmost element taking presses under a screen point, across every canvas; null if none.
     static Graphic* RaycastTop(Vector2 screen);
@@ -69,7 +70,24 @@ public:
     std::vector<Graphic*> GraphicsInOrder() const;
 
 private:
+    // What a layout of this canvas read besides its elements; a difference asks for another.
+    struct Inputs {
+        int screen = -1;
+        uint64_t tree = 0;  // the version of the tree it stands in
+        const Camera* camera = nullptr;
+        uint64_t cameraPose = 0, ownPose = 0;
+        float scale = 0, pixelsPerUnit = 0, planeDistance = 0;
+        CanvasRenderMode renderMode{};
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs inputs() const;
     void layout();
+
+    Inputs laidOut_{};
+    bool laidOutOnce_ = false;
+    // Whether it is a root canvas, as of a tree version.
+    mutable uint64_t rootCheckedAt_ = ~0ull;
+    mutable bool root_ = true;
 };
 
 }  // namespace zr

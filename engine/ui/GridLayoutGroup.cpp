@@ -27,7 +27,19 @@ void GridLayoutGroup::visit(FieldVisitor& v) {
     v.field("constraintCount", constraintCount);
 }
 
+GridLayoutGroup::Settings GridLayoutGroup::settings() const {
+    return {cellSize,       spacing,        {paddingLeft, paddingRight, paddingTop, paddingBottom},
+            startCorner,    childAlignment, constraint,
+            constraintCount};
+}
+
+bool GridLayoutGroup::SettingsChanged() const {
+    return !everLaidOut_ || !(settings() == laidOut_);
+}
+
 void GridLayoutGroup::SetLayout() {
+    laidOut_ = settings();
+    everLaidOut_ = true;
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     std::vector<RectTransform*> kids;

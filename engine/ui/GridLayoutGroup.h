@@ -26,6 +26,7 @@ class GridLayoutGroup final : public LayoutGroup {
 public:
     void visit(FieldVisitor& v) override;
     void SetLayout() override;
+    bool SettingsChanged() const override;
 
     Vector2 cellSize{100, 100};
     Vector2 spacing{};
@@ -41,6 +42,19 @@ public:
     int rows() const { return rows_; }
 
 private:
+    // The settings as the last layout used them (fields are set directly by game code).
+    struct Settings {
+        Vector2 cellSize, spacing;
+        float padding[4];
+        GridCorner startCorner;
+        TextAnchor childAlignment;
+        GridConstraint constraint;
+        int constraintCount;
+        bool operator==(const Settings&) const = default;
+    };
+    Settings settings() const;
+    Settings laidOut_{};
+    bool everLaidOut_ = false;
     int columns_ = 0, rows_ = 0;
 };
 

@@ -20,6 +20,14 @@ LayoutGroup::~LayoutGroup() {
     std::erase(Groups(), this);
 }
 
+bool LayoutGroup::AnyChanged() {
+    for (const LayoutGroup* g : Groups()) {
+        const GameObject* go = g->gameObject();
+        if (go && go->activeInHierarchy() && g->enabled() && g->SettingsChanged()) return true;
+    }
+    return false;
+}
+
 LayoutGroup* LayoutGroup::On(const GameObject* go) {
     for (LayoutGroup* g : Groups())
         if (g->gameObject() == go && !g->pendingDestroy()) return g;

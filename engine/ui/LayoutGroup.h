@@ -12,6 +12,10 @@ public:
     LayoutGroup();
     ~LayoutGroup() override;
     virtual void SetLayout() = 0;
+    // Whether its own settings differ from what its last layout used.
+    virtual bool SettingsChanged() const { return false; }
+    // Whether any group in the world with an active object wants a layout for its settings.
+    static bool AnyChanged();
     // The group on an object, if any (the canvas asks for every object it lays out each frame, so
     // this looks in the short list of groups instead of through each object's components).
     static LayoutGroup* On(const GameObject* go);

@@ -21,34 +21,53 @@ void RectTransform::visit(FieldVisitor& v) {
     v.field("sizeDelta", sizeDelta_);
 }
 
+namespace {
+uint64_t gChanges = 0;
+
+bool Same(Vector2 a, Vector2 b) {
+    return a.x == b.x && a.y == b.y;
+}
+}  // namespace
+
+uint64_t RectTransform::changes() {
+    return gChanges;
+}
+
+void RectTransform::Changed() {
+    ++gChanges;
+}
+
 void RectTransform::Awake() {
+    Changed();
     Sync();
 }
 
 void RectTransform::setAnchorMin(Vector2 a) {
-    Sync();
-    anchorMin_ = a;
-    Sync();
+    setAnchors(a, anchorMax_);
 }
 void RectTransform::setAnchorMax(Vector2 a) {
-    Sync();
-    anchorMax_ = a;
-    Sync();
+    setAnchors(anchorMin_, a);
 }
 void RectTransform::setAnchors(Vector2 min, Vector2 max) {
     Sync();
+    if (Same(min, anchorMin_) && Same(max, anchorMax_)) return;
     anchorMin_ = min;
     anchorMax_ = max;
+    Changed();
     Sync();
 }
 void RectTransform::setPivot(Vector2 p) {
     Sync();
+    if (Same(p, pivot_)) return;
     pivot_ = p;
+    Changed();
     Sync();
 }
 void RectTransform::setSizeDelta(Vector2 s) {
     Sync();
+    if (Same(s, sizeDelta_)) return;
     sizeDelta_ = s;
+    Changed();
     Sync();
 }
 
@@ -59,7 +78,9 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchoredPosition(Vector2 p) {
     Sync();
+    if (Same(p, anchoredPosition_)) return;
     anchoredPosition_ = p;
+    Changed();
     Sync();
 }
 

@@ -40,13 +40,17 @@ public:
     // Whether a world point lies inside the rectangle.
     bool ContainsWorldPoint(Vector2 world) const;
 
-    // Writes the position into the Transform (the layout pass calls it every frame, after taking
+    // Writes the position into the Transform (the layout pass calls it after a change, taking
     // in any move made to the Transform since the last write).
     void Sync();
     // The same, with the parent's rectangle (null: the parent has none) given by the caller: the
     // layout pass goes down the tree once, handing each element its parent's rectangle, instead
     // of every element asking all the way up. Returns this element's rectangle, for its children.
     Rect SyncIn(const Rect* parentRect);
+
+    // Bumped whenever any element's anchors, pivot, size or anchored position is set to a new
+    // value (or an element wakes): the canvases lay out again only after a change.
+    static uint64_t changes();
 
 private:
     friend class Canvas;
@@ -56,6 +60,7 @@ private:
     Vector2 SizeIn(Vector2 parentSize) const;
     Vector2 ReferenceIn(const Rect& parentRect) const;
     void SyncAt(Vector2 reference);
+    static void Changed();
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

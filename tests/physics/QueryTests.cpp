@@ -224,5 +224,72 @@ TEST_F(Queries, MovedTransformsReachQueriesOnSyncOrTheNextStep) {
     EXPECT_NE(Physics2D::OverlapPoint({20, 0}), nullptr);
 }
 
+// The step carries only transforms reported as changed: a move anywhere above a collider must
+// reach it, also when something reads the poses in between (drawing does, every frame), and a
+// layer change with no move must refilter its contacts.
+TEST_F(Queries, ChangesAboveAColliderAndLayerChangesReachTheStep) {
+    GameObject* root = Make("Root", {0, 0}, false);
+    GameObject* mid = Make("Mid", {0, 0}, false);
+    mid->SetParent(root);
+    GameObject* leaf = Make("Leaf", {0, 0}, false);
+    leaf->SetParent(mid);
+    Box(leaf, {0.5f, 0.5f});
+    Step();
+    const struct {
+        GameObject* moved;
+        Vector3 to;
+        bool readMidFirst;
+        Vector2 expectAt;
+    } moves[] = {
+        {root, {10, 0, 0}, false, {10, 0}}, {root, {20, 0, 0}, true, {20, 0}},
+        {mid, {0, 5, 0}, true, {20, 5}},    {root, {30, 0, 0}, true, {30, 5}},
+        {mid, {0, 0, 0}, false, {30, 0}},
+    };
+    for (const auto& m : moves) {
+        if (m.moved == mid)
+            mid->transform()->setLocalPosition(m.to);
+        else
+            root->transform()->setPosition(m.to);
+        if (m.readMidFirst) (void)mid->transform()->position();
+        Step();
+        // Reads after the step too, as a frame's drawing would before the next move.
+        (void)root->transform()->position();
+        Collider2D* hit = Physics2D::OverlapPoint(m.expectAt);
+        EXPECT_TRUE(hit && hit->gameObject() == leaf)
+            << "after moving " << m.moved->name() << " to " << m.to.x << "," << m.to.y;
+    }
+
+    // Under a body, a collider's shape is laid out from local transforms only: moving the object
+    // between them twice must still reach it the second time.
+    GameObject* cart = Make("Cart", {-30, 0}, false);
+    Body(cart, RigidbodyType2D::Kinematic);
+    GameObject* arm = Make("Arm", {-30, 0}, false);
+    arm->SetParent(cart);
+    GameObject* hand = Make("Hand", {-30, 0}, false);
+    hand->SetParent(arm);
+    Box(hand, {0.5f, 0.5f});
+    Step();
+    for (float y : {5.0f, 10.0f}) {
+        arm->transform()->setLocalPosition({0, y, 0});
+        Step();
+        Collider2D* hit = Physics2D::OverlapPoint({-30, y});
+        EXPECT_TRUE(hit && hit->gameObject() == hand) << "arm at " << y;
+    }
+
+    // A crate resting on a floor falls through once the floor's layer stops colliding with it.
+    int human = Layers::NameToLayer("Human");
+    Physics2D::IgnoreLayerCollision(human, 0);
+    GameObject* floor = Make("Floor", {0, -20.5f}, false);
+    Box(floor, {10, 1});
+    GameObject* crate = Make("Crate", {0, -19.5f}, false);
+    Body(crate, RigidbodyType2D::Dynamic, 1.0f);
+    Box(crate, {1, 1});
+    Step(50);
+    EXPECT_GT(crate->transform()->position().y, -20.0f);
+    floor->setLayer(human);
+    Step(50);
+    EXPECT_LT(crate->transform()->position().y, -21.0f);
+}
+
 }  // namespace
 }  // namespace zr::test

@@ -127,5 +127,41 @@ TEST_F(LayoutTest, GridPlacesActiveChildrenRowByRow) {
     EXPECT_EQ(g->rows(), 2);
 }
 
+// The layout pass runs only after something changed: each kind of change it depends on must
+// still reach the elements by the next frame.
+TEST_F(LayoutTest, EachKindOfChangeIsLaidOutByTheNextFrame) {
+    GameObject* panel =
+        Element("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    GameObject* badge = Element("Badge", panel, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10});
+    GameObject* grid = Element("Grid", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* g = grid->AddComponent<GridLayoutGroup>();
+    g->cellSize = {20, 20};
+    GameObject* cell = Element("Cell", grid, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {5, 5});
+    GameObject* side = Element("Side", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    Frame();
+    Frame();
+    EXPECT_EQ(badge->transform()->localPosition().xy(), (Vector2{50, 50}));
+
+    // A parent's new size moves a child anchored to its corner.
+    panel->GetComponent<RectTransform>()->setSizeDelta({60, 40});
+    Frame();
+    EXPECT_EQ(badge->transform()->localPosition().xy(), (Vector2{30, 20}));
+    // A group's settings, set directly as game code does.
+    g->cellSize = {30, 30};
+    Frame();
+    EXPECT_EQ(cell->GetComponent<RectTransform>()->size(), (Vector2{30, 30}));
+    // Moved under another parent: placed in the new parent's rectangle.
+    badge->SetParent(side, false);
+    Frame();
+    EXPECT_EQ(badge->transform()->localPosition().xy(), (Vector2{40, 40}));
+    // The camera moves, or the canvas's own settings change: the canvas stands before it again.
+    camera->transform()->setPosition({4, 2, -10});
+    Frame();
+    EXPECT_EQ(canvas->transform()->position().xy(), (Vector2{4, 2}));
+    canvas->planeDistance = 3;
+    Frame();
+    EXPECT_NEAR(canvas->transform()->position().z, -7.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace zr::test

@@ -38,6 +38,8 @@ struct ColliderBinding {
     int seenType = -1;
     bool seenEnabled = false;
     int seenLayer = -1;
+    // Its fixtures' boxes (grown by the overlap tolerance) at seenPose, made again when it moves.
+    std::vector<b2AABB> boxes;
 };
 
 struct BodyBinding {

@@ -174,6 +174,9 @@ void ContactTracker::MarkMoved(const std::vector<Collider2D*>& attached) {
                      b.seenPose.p.x != pose.p.x || b.seenPose.p.y != pose.p.y || b.seenPose.q.s != pose.q.s ||
                      b.seenPose.q.c != pose.q.c;
         b.moved = moved;
+        if (!moved && b.boxes.size() == b.fixtures.size()) continue;
+        b.boxes.clear();
+        for (const b2Fixture* f : b.fixtures) b.boxes.push_back(TightBox(f));
         if (!moved) continue;
         b.shapesFresh = false;
         b.seenBody = b.body;
@@ -222,9 +225,11 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
     // fixture's box once, then box against box, which is the test's own first step.
     if ((movedTriggerFixtures + movedSolids) * fixtures <= 4096) {
         boxes_.clear();
-        for (Collider2D* c : attached)
-            for (b2Fixture* f : c->binding_->fixtures)
-                if (f->GetBody()->IsEnabled()) boxes_.push_back({c, f, TightBox(f)});
+        for (Collider2D* c : attached) {
+            const ColliderBinding& b = *c->binding_;
+            if (!b.body->IsEnabled()) continue;
+            for (size_t i = 0; i < b.fixtures.size(); ++i) boxes_.push_back({c, b.fixtures[i], b.boxes[i]});
+        }
         for (const Boxed& m : boxes_) {
             Collider2D* c = m.collider;
             if (!c->binding_->moved) continue;
@@ -263,9 +268,8 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
     if (movedSolids == 0) return;
     boxes_.clear();
     for (Collider2D* c : attached)
-        if (!c->binding_->moved && c->isTrigger())
-            for (b2Fixture* f : c->binding_->fixtures)
-                if (f->GetBody()->IsEnabled()) boxes_.push_back({c, f, TightBox(f)});
+        if (const ColliderBinding& b = *c->binding_; !b.moved && c->isTrigger() && b.body->IsEnabled())
+            for (size_t i = 0; i < b.fixtures.size(); ++i) boxes_.push_back({c, b.fixtures[i], b.boxes[i]});
     if (boxes_.empty()) return;
 
     // Solids that moved against triggers that kept still: box against box when that is few
@@ -273,9 +277,11 @@ void ContactTracker::FindOverlaps(b2World& world, const std::vector<Collider2D*>
     if (movedSolids * boxes_.size() <= 4096) {
         for (Collider2D* c : attached) {
             if (!c->binding_->moved || c->isTrigger()) continue;
-            for (b2Fixture* g : c->binding_->fixtures) {
-                if (!g->GetBody()->IsEnabled()) break;
-                const b2AABB box = TightBox(g);
+            const ColliderBinding& b = *c->binding_;
+            if (!b.body->IsEnabled()) continue;
+            for (size_t i = 0; i < b.fixtures.size(); ++i) {
+                b2Fixture* g = b.fixtures[i];
+                const b2AABB& box = b.boxes[i];
                 for (const Boxed& t : boxes_)
                     if (TriggerOverlaps(t.collider, t.fixture, t.box, c, g, box)) add(c, t.collider);
             }

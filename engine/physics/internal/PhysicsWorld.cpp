@@ -1,6 +1,7 @@
 #include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/SurfaceEffector2D.h"
 #include "engine/physics/internal/Bindings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace zr::physics {
 namespace {
@@ -39,6 +41,11 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld() : world_(nullptr), ground_(nullptr) {
     std::fill(std::begin(masks_), std::end(masks_), 0xFFFFFFFFu);
     CreateWorld(kDefaultGravity);
+    Transform::SetChangeHook(Transform::kWatchPhysics, &PhysicsWorld::TransformChanged);
+}
+
+void PhysicsWorld::TransformChanged(Transform* t) {
+    Get().changed_.emplace_back(t);
 }
 
 void PhysicsWorld::CreateWorld(b2Vec2 gravity) {
@@ -208,16 +215,23 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::SyncTransforms() {
     Flush();
-    for (Rigidbody2D* rb : bodies_) rb->SyncFromTransform();
+    if (changed_.empty()) return;
+    constexpr int kSlot = Transform::kWatchPhysics;
+    for (Rigidbody2D* rb : bodies_)
+        if (rb->transform()->pending(kSlot)) rb->SyncFromTransform();
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D* c = colliders_[i];
         auto& b = *c->binding_;
         // A collider that re-attaches moves within the list; the swapped-in one is visited too.
-        if (c->transform()->version() != b.syncedVersion || c->layer() != b.layer) {
+        if (c->transform()->pending(kSlot) &&
+            (c->transform()->version() != b.syncedVersion || c->layer() != b.layer)) {
             c->SyncPose();
             if (i < colliders_.size() && colliders_[i] != c) --i;
         }
     }
+    for (const Ref<Transform>& r : changed_)
+        if (Transform* t = r.get()) t->Consume(kSlot);
+    changed_.clear();
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -229,6 +243,9 @@ void PhysicsWorld::Simulate(float dt) {
         Log::Error("PHYSICS: step length ", dt, " is not a positive number; no step");
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const bool timed = timing.on;
+    Clock::time_point start = timed ? Clock::now() : Clock::time_point{}, box2dStart{};
     SyncTransforms();
     stepping_ = true;
     for (HingeJoint2D* j : joints_)
@@ -236,10 +253,12 @@ void PhysicsWorld::Simulate(float dt) {
     for (Rigidbody2D* rb : bodies_) rb->BeginMove(dt);
     for (PointEffector2D* e : effectors_)
         if (e->isActiveAndEnabled()) e->Apply();
+    preSolve_.clear();
+    if (timed) box2dStart = Clock::now();
     // Pairs for bodies placed since the last step are made now, so this step already solves them.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
-    preSolve_.clear();
     world_->Step(dt, 8, 3);
+    if (timed) timing.box2dSeconds += std::chrono::duration<double>(Clock::now() - box2dStart).count();
     for (Rigidbody2D* rb : bodies_) {
         rb->EndMove();
         rb->HoldFrozenAxes();
@@ -247,7 +266,14 @@ void PhysicsWorld::Simulate(float dt) {
     WriteBack();
     stepping_ = false;
     tracker_.Collect(*world_, colliders_, preSolve_);
+    Clock::time_point dispatchStart = timed ? Clock::now() : Clock::time_point{};
     tracker_.Dispatch();
+    if (timed) {
+        Clock::time_point end = Clock::now();
+        timing.dispatchSeconds += std::chrono::duration<double>(end - dispatchStart).count();
+        timing.totalSeconds += std::chrono::duration<double>(end - start).count();
+        ++timing.steps;
+    }
 }
 
 void PhysicsWorld::WriteBack() {

@@ -17,12 +17,14 @@
 
 #include "engine/base/Math.h"
 #include "engine/physics/internal/ContactTracker.h"
+#include "engine/scene/Object.h"
 
 namespace zr {
 class Collider2D;
 class Rigidbody2D;
 class HingeJoint2D;
 class PointEffector2D;
+class Transform;
 }  // namespace zr
 
 namespace zr::physics {
@@ -70,9 +72,22 @@ public:
 
     // Attaches queued colliders (cheap when none wait). Queries and reads call it first.
     void Flush();
+    // Carries into Box2D the transforms that changed since the last call: only those the change
+    // hook reported are looked at, in list order (bodies, then colliders), as the order of
+    // Box2D's pose updates decides its pair order.
     void SyncTransforms();
     void Simulate(float dt);
     bool stepping() const { return stepping_; }
+
+    // Where a step's time goes, for benchmarks: the whole Simulate call, the part spent in
+    // Box2D's own pair finding and step, and the contact dispatch (the game's callbacks). Off
+    // unless switched on (a clock read costs).
+    struct StepTiming {
+        bool on = false;
+        long steps = 0;
+        double totalSeconds = 0, box2dSeconds = 0, dispatchSeconds = 0;
+    };
+    StepTiming timing;
 
     // Re-runs the collision filter on every fixture (the matrix or a layer changed).
     void RefilterAll();
@@ -90,12 +105,14 @@ private:
     PhysicsWorld();
     void CreateWorld(b2Vec2 gravity);
     void WriteBack();
+    static void TransformChanged(Transform* t);
 
     b2World* world_;
     b2Body* ground_;
     ContactTracker tracker_;
     uint32_t masks_[32];
     std::vector<Collider2D*> queued_;
+    std::vector<Ref<Transform>> changed_;  // watched transforms reported since the last sync
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<HingeJoint2D*> joints_;
