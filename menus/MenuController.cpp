@@ -189,6 +189,7 @@ void MenuController::OnSelected(ChapterButton* card) {
 void ChapterButton::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("chapter", chapter);
+    v.field("isCurrentPremium", isCurrentPremium);
     v.field("lockedColor", lockedColor);
     v.field("openColor", openColor);
     v.field("currentNameColor", currentNameColor);
@@ -225,14 +226,15 @@ void ChapterButton::SetUp(int c, int state) {
     bool test = DevSwitch::IsOn();
     isLock = !test && state != 0;
     // Which chapters are premium is a remote value: the card of a premium chapter not yet open
-    // carries the mark, its badge and the unlock-now button.
-    isCurrentPremium = !test && state == 2;
+    // shows its badge and the unlock-now button (the card itself stays shut unless the scene
+    // marks it isCurrentPremium).
+    isPremium = !test && state == 2;
     if (background) background->color = isLock ? lockedColor : openColor;
     if (background && !isLock) background->sprite = spriteOpen;
     SetShown(lockImage, isLock);
     SetShown(lockBackground, isLock);
-    SetShown(premiumBadge, isCurrentPremium);
-    SetShown(unlockNowButton, isCurrentPremium);
+    SetShown(premiumBadge, isPremium);
+    SetShown(unlockNowButton, isPremium);
     SetShown(starBackground, true);
     // An animator starts over when its object shows: the flag is set while the card is shown.
     Animator* anim = gameObject()->activeInHierarchy() ? GetComponent<Animator>() : nullptr;
@@ -258,7 +260,7 @@ void ChapterButton::SetUp(int c, int state) {
 
 void ChapterButton::DisplayUnlock() {
     isLock = false;
-    isCurrentPremium = false;
+    isPremium = false;
     if (background) background->color = openColor;
     SetShown(premiumBadge, false);
     SetShown(lockImage, false);

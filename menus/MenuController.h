@@ -76,8 +76,10 @@ public:
     int totalStar = 0;
     int totalLevel = 0;
     bool isLock = false;
-    // The card of a premium chapter not yet open (its press opens the premium notice).
+    // A mark set in the scene: the locked card's own press opens the premium notice.
     bool isCurrentPremium = false;
+    // The chapter is premium and not yet open (badge and unlock-now button shown).
+    bool isPremium = false;
     // The cards before and after (the last one's next is the first).
     Ref<ChapterButton> next, previous;
     // ---- Set in the prefab.
