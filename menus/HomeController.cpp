@@ -103,13 +103,11 @@ void HomeController::SetUp() {
         titleAnim->AddAnimation("homeUILoop", true, 0);
     }
     ScreenStack::Open(this, screen::home, [this] { OnBack(); });
-    if (Controller* app = Controller::Instance) {
-        if (MasterControl::Instance && MasterControl::Instance->isBannerShown())
-            OnShowBanner();
-        else
-            OnHideBanner();
-        (void)app;
-    }
+    // The banner area: the main panel makes room for the banner while one shows.
+    if (MasterControl::Instance && MasterControl::Instance->isBannerShown())
+        OnShowBanner();
+    else
+        OnHideBanner();
     levelMax = NextLevelToPlay();
     LanguageComponent::Show(playText.get(), {"level_n", "LEVEL {0}", {std::to_string(levelMax)}});
     // Shop and settings open their screens once those exist; until then their entries stay hidden.

@@ -94,7 +94,9 @@ TEST_F(HomeAndGridTest, TheGridShowsTheStoredStarsLocksAndTheLevelToPlay) {
         int shown = 0;
         for (const Ref<GameObject>& star : b->stars) shown += star->activeInHierarchy() ? 1 : 0;
         EXPECT_EQ(shown, b->level <= 16 ? s : 0);
-        if (b->level <= 16) EXPECT_EQ(b->panel->sprite, s == 3 ? b->spriteNormal : b->spriteUnfinished);
+        if (b->level <= 16) {
+            EXPECT_EQ(b->panel->sprite, s == 3 ? b->spriteNormal : b->spriteUnfinished);
+        }
     }
     EXPECT_EQ(grid->buttons()[4]->panel->sprite, grid->buttons()[4]->spriteSelected)
         << "the level to play stands out";
