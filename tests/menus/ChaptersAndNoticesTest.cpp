@@ -13,6 +13,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/NotiBuyChapter.h"
 #include "flow/NotiNextChapter.h"
+#include "menus/MenuController.h"
 #include "menus/MessageController.h"
 #include "services/AdsStandIn.h"
 #include "services/Analytics.h"
@@ -62,6 +63,18 @@ TEST_F(ChaptersAndNoticesTest, ALockedCardDoesNothingButItsPremiumBadgeOpensTheN
     EXPECT_EQ(app->placePremium, "menu");
     EXPECT_TRUE(PlayerPrefs::HasKey(PrefKeys::AutoUnlockPremiumChapter(8))) << "the waiting time started";
     EXPECT_EQ(NotiBuyChapter::instance->countDownText->text, "<color=#F05F0C>00:01:00</color>");
+    // Back on the list, the player leaves the game past the minute: on return the card opens.
+    ASSERT_TRUE(Play(R"({"tap": "PremiumHomeButton"}, {"wait": 0.3}, {"tap": "ChaptersButton"}, {"wait": 0.3},
+        {"focus": false}, {"clock": 61}, {"focus": true}, {"wait": 0.1})"))
+        << Output();
+    ChapterButton* card = MenuController::instance->Card(8);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(State(8), 0);
+    EXPECT_FALSE(card->isLock);
+    EXPECT_FALSE(card->lockImage->activeSelf());
+    EXPECT_FALSE(card->unlockNowButton->activeSelf());
+    ASSERT_TRUE(Play(R"({"tap": "Chapter8"}, {"wait": 0.3}, {"expect": {"screen": "menulevel"}})"))
+        << Output();
 }
 
 TEST_F(ChaptersAndNoticesTest, ThePremiumCountdownRunsFromItsStoredMomentAndOpensTheChapterAtZero) {
