@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/DrawContext.h"
 #include "engine/render/RenderSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace zr {
@@ -26,10 +28,13 @@ struct Drawn {
     Graphic* graphic;
     float alpha;
     bool blocks;
+    // The innermost mask above the element (null: none); its children are clipped to it.
+    const RectMask2D* mask = nullptr;
 };
 
 // Depth-first, parents before children, stopping at nested canvases that sort on their own.
-void Collect(const GameObject* go, const Canvas* self, float alpha, bool blocks, std::vector<Drawn>& out) {
+void Collect(const GameObject* go, const Canvas* self, float alpha, bool blocks, std::vector<Drawn>& out,
+             const RectMask2D* mask = nullptr) {
     if (!go->activeInHierarchy()) return;
     if (auto* c = go->GetComponent<Canvas>(); c && c != self && c->isSortingRoot()) return;
     if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
@@ -38,8 +43,31 @@ void Collect(const GameObject* go, const Canvas* self, float alpha, bool blocks,
     }
     for (const auto& comp : go->components())
         if (auto* gr = dynamic_cast<Graphic*>(comp.get()); gr && gr->enabled() && !gr->pendingDestroy())
-            out.push_back({gr, alpha, blocks});
-    for (const auto& ch : go->children()) Collect(ch.get(), self, alpha, blocks, out);
+            out.push_back({gr, alpha, blocks, mask});
+    if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) mask = m;
+    for (const auto& ch : go->children()) Collect(ch.get(), self, alpha, blocks, out, mask);
+}
+
+// The pixel rectangle a mask clips to, inside the clip already in force; nullopt when nothing
+// of it is left (nothing under the mask draws then).
+std::optional<IntRect> MaskClip(DrawContext& ctx, const RectMask2D* mask, IntRect outer) {
+    RectTransform* rt = mask->rectTransform();
+    if (!rt) return outer;
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector3& c : corners) {
+        Vector2 p = ctx.worldToPixel().Apply(c.xy());
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    RenderTexture& target = ctx.painter().target();
+    if (outer.empty()) outer = {0, 0, target.width(), target.height()};
+    IntRect r{std::max(outer.x0, static_cast<int>(std::floor(x0))),
+              std::max(outer.y0, static_cast<int>(std::floor(y0))),
+              std::min(outer.x1, static_cast<int>(std::ceil(x1))),
+              std::min(outer.y1, static_cast<int>(std::ceil(y1)))};
+    if (r.empty()) return std::nullopt;
+    return r;
 }
 
 // One walk down the tree: each element gets its parent's rectangle (null: the parent has no
@@ -228,10 +256,17 @@ std::vector<Graphic*> Canvas::GraphicsInOrder() const {
 void Canvas::Render(DrawContext& ctx) {
     std::vector<Drawn> drawn;
     Collect(gameObject(), this, 1.0f, true, drawn);
+    const IntRect outer = ctx.painter().clip();
     for (auto& d : drawn) {
         if (d.alpha <= 0) continue;
+        if (d.mask) {
+            std::optional<IntRect> clip = MaskClip(ctx, d.mask, outer);
+            if (!clip) continue;
+            ctx.painter().SetClip(*clip);
+        }
         ctx.SetModel(d.graphic->transform()->localToWorldMatrix());
         d.graphic->DrawGraphic(ctx, d.alpha);
+        if (d.mask) ctx.painter().SetClip(outer);
     }
 }
 
@@ -265,7 +300,9 @@ Graphic* Canvas::RaycastTop(Vector2 screen) {
         std::vector<Drawn> drawn;
         Collect(c->gameObject(), c, 1.0f, true, drawn);
         for (auto d = drawn.rbegin(); d != drawn.rend(); ++d)
-            if (d->blocks && d->graphic->raycastTarget && d->graphic->Raycast(world)) return d->graphic;
+            if (d->blocks && d->graphic->raycastTarget && (!d->mask || d->mask->Contains(world)) &&
+                d->graphic->Raycast(world))
+                return d->graphic;
     }
     return nullptr;
 }

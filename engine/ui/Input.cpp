@@ -22,7 +22,7 @@ namespace zr {
 namespace {
 
 struct Raw {
-    enum class Kind { Down, Move, Up, Key, Text, Button } kind;
+    enum class Kind { Down, Move, Up, Key, Text, Button, Wheel } kind;
     Vector2 pos;
     KeyCode key = KeyCode::None;
     bool down = false;
@@ -40,6 +40,8 @@ struct State {
     std::array<bool, kKeys> keys{}, keysDown{}, keysUp{};
     std::vector<KeyCode> keyUpNext;  // taps release on the next frame
     std::string typed;
+    // Wheel turns this frame (notches; y up is away from the player).
+    Vector2 wheel{};
     Ref<GameObject> pressed;
     Input::WorldPicker picker;
     Ref<InputField> textField;
@@ -195,6 +197,9 @@ void Apply(const Raw& r) {
         case Raw::Kind::Text:
             s.typed += r.text;
             break;
+        case Raw::Kind::Wheel:
+            s.wheel = s.wheel + r.pos;
+            break;
     }
 }
 
@@ -205,6 +210,7 @@ void InputStage() {
     s.keysDown = {};
     s.keysUp = {};
     s.typed.clear();
+    s.wheel = {};
     if (s.queue.empty()) return;
     std::vector<Raw> events;
     events.swap(s.queue);
@@ -255,6 +261,12 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             s.queue.push_back({Raw::Kind::Move, FromWindow(e.motion.x, e.motion.y)});
             break;
+        case SDL_MOUSEWHEEL: {
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            s.queue.push_back({Raw::Kind::Wheel,
+                               {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)}});
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
@@ -281,6 +293,9 @@ void Input::SimulatePointerMove(Vector2 p) {
 void Input::SimulatePointerUp(Vector2 p) {
     S().queue.push_back({Raw::Kind::Up, p});
 }
+void Input::SimulateScroll(Vector2 notches) {
+    S().queue.push_back({Raw::Kind::Wheel, notches});
+}
 void Input::SimulateKey(KeyCode key, bool down) {
     S().queue.push_back({Raw::Kind::Key, {}, key, down});
 }
@@ -292,6 +307,20 @@ void Input::SimulateText(const std::string& utf8) {
     Raw r{Raw::Kind::Text, {}};
     r.text = utf8;
     S().queue.push_back(std::move(r));
+}
+
+Vector2 Input::mouseScrollDelta() {
+    return S().wheel;
+}
+
+void Input::CancelPress() {
+    State& s = S();
+    GameObject* pressed = s.pressed.get();
+    if (!pressed || !s.held[0]) return;
+    PointerEvent e = MakeEvent(s.pos, {});
+    e.over = nullptr;
+    Deliver(pressed, [&](Component* c) { c->OnPointerUp(e); });
+    s.pressed = nullptr;
 }
 
 Vector3 Input::mousePosition() {

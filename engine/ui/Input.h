@@ -37,6 +37,8 @@ public:
     static void SimulatePointerDown(Vector2 screen);
     static void SimulatePointerMove(Vector2 screen);
     static void SimulatePointerUp(Vector2 screen);
+    // Mouse wheel notches (x right, y away from the player), as one turn.
+    static void SimulateScroll(Vector2 notches);
     static void SimulateKey(KeyCode key, bool down);
     // A key pressed and released (down this frame, up the next).
     static void SimulateKeyTap(KeyCode key);
@@ -49,6 +51,11 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static int touchCount();
+    // Wheel notches turned this frame (y > 0: away from the player).
+    static Vector2 mouseScrollDelta();
+    // The held press stops being anyone's: its object gets its release now (no click), and the
+    // real release later goes to nobody. A scroll view takes over a drag begun on a button.
+    static void CancelPress();
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
