@@ -40,6 +40,7 @@ void CloudSavingPanel::SetUp(const std::string& id, const std::string&, const st
     currentData = data;
     gameData = ReadDocument(currentData);
     lastSaveStatus_ = 0;
+    saving_ = false;
     Describe();
     if (buttons) buttons->SetActive(true);
     Active();
@@ -65,13 +66,19 @@ void CloudSavingPanel::SaveData() {
     const double savedAt = static_cast<double>(WallClock::Now().unixMillis / 1000);
     zr::SaveData record = zr::SaveData::FromProgress(currentId, savedAt);
     if (buttons) buttons->SetActive(false);
+    lastSaveStatus_ = 0;
+    const int save = ++saves_;
     StartCoroutine(Saving());
     Ref<CloudSavingPanel> self(this);
     cloud->SendJsonDataToServer(
         currentId, CloudSaveController::SaveBody(currentId, record.ToJson()),
-        [self, savedAt](const CloudSaveController::GameData& g) {
-            if (!self) return;
+        [self, savedAt, save](const CloudSaveController::GameData& g) {
+            // An answer to an earlier save that came in late says nothing of this one.
+            if (!self || save != self->saves_) return;
             self->lastSaveStatus_ = g.status == 0 ? -1 : g.status;
+            // Out of reach only after the animation (a request may wait as long as it runs): the
+            // panel says so now.
+            if (g.status == 0 && !self->saving_) self->Reactive();
             if (g.message == CloudSaveController::kSaved) {
                 // This device's progress is now the latest record.
                 zr::SaveData::CloudSyncedAt.Set(std::to_string(static_cast<long long>(savedAt)));
@@ -89,11 +96,13 @@ void CloudSavingPanel::RetrieveData() {
 
 Coroutine CloudSavingPanel::Saving() {
     static const char* const kDots[] = {"", ".", ".."};
+    saving_ = true;
     const int steps = static_cast<int>(std::lround(kSavingSeconds / kDotSeconds));
     for (int i = 0; i < steps; ++i) {
         if (description) LanguageComponent::Show(description, {"cloud_saving", "Saving{0}", {kDots[i % 3]}});
         co_await WaitForSecondsRealtime{kDotSeconds};
     }
+    saving_ = false;
     Reactive();
 }
 

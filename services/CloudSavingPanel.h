@@ -57,6 +57,9 @@ private:
     void Describe();
     // The last save's answer: 0 none yet, -1 unreachable.
     int lastSaveStatus_ = 0;
+    bool saving_ = false;
+    // Saves started, so a late answer is matched to its own.
+    int saves_ = 0;
 };
 
 }  // namespace zr

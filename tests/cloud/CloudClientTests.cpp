@@ -197,9 +197,11 @@ TEST_F(CloudClientTest, AFailedSaveReturnsToTheDescriptionAndChangesNothingLocal
     Tap("Card/Buttons/SaveButton");
     Seconds(1.0);
     EXPECT_EQ(Description().rfind("Saving", 0), 0u) << Description();
-    Seconds(CloudSavingPanel::kSavingSeconds);
+    // However the answer and the animation's end fall, the panel ends up saying so.
+    EXPECT_TRUE(RunFramesUntil([&] { return Description() == "NO CONNECTION\nNothing was saved"; }))
+        << Description();
     EXPECT_TRUE(PanelShown());
-    EXPECT_EQ(Description(), "NO CONNECTION\nNothing was saved");
+    EXPECT_TRUE(ButtonsShown());
     EXPECT_EQ(SaveData::CloudSyncedAt.Get(), synced);
     // Nor did retrieving with no record do anything.
     PrefInfo::SetCoin(12);
