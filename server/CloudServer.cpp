@@ -148,6 +148,9 @@ CloudServer::CloudServer(Storage& storage, ServerOptions options)
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_payload_max_length(options_.maxBodyBytes);
     http_->set_keep_alive_max_count(100000);
+    // An answer goes out in two writes (head, body): without this the second waits for the
+    // client's delayed acknowledgement, 40 ms a request.
+    http_->set_tcp_nodelay(true);
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     Routes();

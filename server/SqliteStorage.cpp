@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace zr::cloud {
@@ -95,21 +96,53 @@ StoredRecord ReadRecord(const Statement& s) {
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
+sqlite3* SqliteStorage::Open(const std::string& path, bool write) {
+    sqlite3* db = nullptr;
+    const int flags =
+        SQLITE_OPEN_NOMUTEX | (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
         throw StorageError("sqlite open " + path + ": " + msg);
     }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+// A read connection for one call, given back on scope exit.
+class SqliteStorage::Reader {
+public:
+    explicit Reader(SqliteStorage& owner) : owner_(owner) {
+        std::unique_lock lock(owner_.readMutex_);
+        owner_.readFreed_.wait(lock, [&] { return !owner_.readers_.empty(); });
+        db = owner_.readers_.back();
+        owner_.readers_.pop_back();
+    }
+    ~Reader() {
+        std::lock_guard lock(owner_.readMutex_);
+        owner_.readers_.push_back(db);
+        owner_.readFreed_.notify_one();
+    }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    sqlite3* db;
+
+private:
+    SqliteStorage& owner_;
+};
+
+SqliteStorage::SqliteStorage(const std::string& path, int readers) {
+    db_ = Open(path, true);
     try {
-        sqlite3_busy_timeout(db_, 5000);
         // In WAL mode a FULL sync syncs the log at every commit: durable once acknowledged.
         Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
         Exec(db_, kSchema);
+        for (int i = 0; i < std::max(1, readers); ++i) {
+            allReaders_.push_back(Open(path, false));
+            readers_.push_back(allReaders_.back());
+        }
     } catch (...) {
+        for (sqlite3* r : allReaders_) sqlite3_close(r);
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
@@ -117,6 +150,7 @@ SqliteStorage::SqliteStorage(const std::string& path) {
 }
 
 SqliteStorage::~SqliteStorage() {
+    for (sqlite3* r : allReaders_) sqlite3_close(r);
     sqlite3_close(db_);
 }
 
@@ -137,16 +171,16 @@ std::optional<Account> SqliteStorage::CreateAccount(const std::string& name,
 }
 
 std::optional<Account> SqliteStorage::FindAccountByName(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT id, name, password_hash, created_at FROM accounts WHERE name = ?1");
+    Reader r(*this);
+    Statement s(r.db, "SELECT id, name, password_hash, created_at FROM accounts WHERE name = ?1");
     s.Bind(1, name);
     if (!s.Step()) return std::nullopt;
     return ReadAccount(s);
 }
 
 std::optional<Account> SqliteStorage::FindAccount(int64_t id) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT id, name, password_hash, created_at FROM accounts WHERE id = ?1");
+    Reader r(*this);
+    Statement s(r.db, "SELECT id, name, password_hash, created_at FROM accounts WHERE id = ?1");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return ReadAccount(s);
@@ -160,8 +194,8 @@ void SqliteStorage::AddSession(const std::string& tokenDigest, int64_t userId, i
 }
 
 std::optional<int64_t> SqliteStorage::SessionUser(const std::string& tokenDigest, int64_t now) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT user_id FROM sessions WHERE token_digest = ?1 AND expires_at > ?2");
+    Reader r(*this);
+    Statement s(r.db, "SELECT user_id FROM sessions WHERE token_digest = ?1 AND expires_at > ?2");
     s.Bind(1, tokenDigest).Bind(2, now);
     if (!s.Step()) return std::nullopt;
     return s.Int(0);
@@ -175,8 +209,8 @@ void SqliteStorage::DropExpiredSessions(int64_t now) {
 }
 
 std::optional<StoredRecord> SqliteStorage::LoadRecord(int64_t userId, const std::string& gameId) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_,
+    Reader r(*this);
+    Statement s(r.db,
                 "SELECT id, user_id, game_id, data, created_at, updated_at, version FROM records "
                 "WHERE user_id = ?1 AND game_id = ?2");
     s.Bind(1, userId).Bind(2, gameId);
@@ -184,21 +218,54 @@ std::optional<StoredRecord> SqliteStorage::LoadRecord(int64_t userId, const std:
     return ReadRecord(s);
 }
 
+// Saves that arrive while one is being synced wait and then go together in one transaction,
+// one sync for all of them (a group commit): each is acknowledged only once that sync is done.
 StoredRecord SqliteStorage::SaveRecord(int64_t userId, const std::string& gameId, const std::string& data) {
-    std::lock_guard lock(mutex_);
-    const std::string now = NowText();
-    Statement s(db_,
-                "INSERT INTO records (user_id, game_id, data, created_at, updated_at, version) "
-                "VALUES (?1, ?2, ?3, ?4, ?4, 1) "
-                "ON CONFLICT (user_id, game_id) DO UPDATE SET data = excluded.data, "
-                "updated_at = excluded.updated_at, version = records.version + 1 "
-                "RETURNING id, user_id, game_id, data, created_at, updated_at, version");
-    s.Bind(1, userId).Bind(2, gameId).Bind(3, data).Bind(4, now);
-    if (!s.Step()) throw StorageError("sqlite: a save returned no row");
-    StoredRecord r = ReadRecord(s);
-    while (s.Step()) {
+    PendingSave mine{userId, gameId, data};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            queueDone_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<PendingSave*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        committing_ = false;
+        for (PendingSave* p : batch) p->done = true;
+        queueDone_.notify_all();
     }
-    return r;
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.result;
+}
+
+void SqliteStorage::CommitBatch(const std::vector<PendingSave*>& batch) {
+    std::lock_guard lock(mutex_);
+    try {
+        Exec(db_, "BEGIN IMMEDIATE");
+        const std::string now = NowText();
+        for (PendingSave* p : batch) {
+            Statement s(db_,
+                        "INSERT INTO records (user_id, game_id, data, created_at, updated_at, version) "
+                        "VALUES (?1, ?2, ?3, ?4, ?4, 1) "
+                        "ON CONFLICT (user_id, game_id) DO UPDATE SET data = excluded.data, "
+                        "updated_at = excluded.updated_at, version = records.version + 1 "
+                        "RETURNING id, user_id, game_id, data, created_at, updated_at, version");
+            s.Bind(1, p->userId).Bind(2, p->gameId).Bind(3, p->data).Bind(4, now);
+            if (!s.Step()) throw StorageError("sqlite: a save returned no row");
+            p->result = ReadRecord(s);
+            while (s.Step()) {
+            }
+        }
+        Exec(db_, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (PendingSave* p : batch) p->error = std::current_exception();
+    }
 }
 
 }  // namespace zr::cloud
