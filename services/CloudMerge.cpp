@@ -120,7 +120,9 @@ void CloudMerge::Apply(const SaveData& m) {
     PrefInfo::SetCoin(Count(m.Get(SaveData::kCoins)));
     PrefInfo::SetHumanSkinID(Count(m.Get(SaveData::kSkinWorn)));
     SaveData::PlayMinutes.Set(std::max(SaveData::PlayMinutes.Get(), Count(m.Get(SaveData::kPlayMinutes))));
-    SaveData::CloudSyncedAt.Set(std::to_string(static_cast<long long>(m.Get(SaveData::kSavedAt))));
+    const double savedAt = m.Get(SaveData::kSavedAt);
+    SaveData::CloudSyncedAt.Set(
+        std::to_string(savedAt > 0 && savedAt < 1e15 ? static_cast<long long>(savedAt) : 0LL));
 }
 
 void CloudMerge::Restore(const SaveData& remote) {

@@ -53,7 +53,8 @@ void CloudSavingPanel::Describe() {
         return;
     }
     const double minutes = gameData->Get(zr::SaveData::kPlayMinutes, 0);
-    const long long whole = std::isfinite(minutes) ? static_cast<long long>(minutes) : 0;
+    // Parse keeps only finite numbers; a negative or absurd one shows as 0.
+    const long long whole = minutes >= 0 && minutes < 1e15 ? static_cast<long long>(minutes) : 0;
     LanguageComponent::Show(description,
                             {"cloud_description",
                              "Date: {0}-n-Total Level: {1}-n-Play time: {2} min",

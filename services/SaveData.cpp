@@ -1,6 +1,9 @@
 #include "services/SaveData.h"
 
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -20,15 +23,56 @@ using ojson = nlohmann::ordered_json;
 // Skin ids looked at when listing those owned.
 constexpr int kMaxSkins = 64;
 
+// A number as an int: integers and finite numbers within the int range (decimals truncated).
+bool ToInt(const ojson& v, int& out) {
+    if (v.is_number_integer() || v.is_number_unsigned()) {
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)
+                                   : v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX)
+            return false;
+        out = static_cast<int>(v.get<int64_t>());
+        return true;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < INT32_MIN || d > INT32_MAX) return false;
+        out = static_cast<int>(d);
+        return true;
+    }
+    return false;
+}
+
+bool Convert(const ojson& v, std::string& out) {
+    if (!v.is_string()) return false;
+    out = v.get<std::string>();
+    return true;
+}
+bool Convert(const ojson& v, int& out) {
+    return ToInt(v, out);
+}
+bool Convert(const ojson& v, double& out) {
+    if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
+    out = v.get<double>();
+    return true;
+}
+template <typename T>
+bool Convert(const ojson& v, std::vector<T>& out) {
+    if (!v.is_array()) return false;
+    std::vector<T> items(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        if (!Convert(v[i], items[i])) return false;
+    out = std::move(items);
+    return true;
+}
+
 template <typename T>
 void Read(const ojson& j, const char* key, T& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
-        Log::Warning("CLOUD: record member \"", key, "\" has the wrong type; ignored");
-    }
+    T value{};
+    if (Convert(*it, value))
+        out = std::move(value);
+    else
+        Log::Warning("CLOUD: record member \"", key, "\" has the wrong type or range; ignored");
 }
 
 }  // namespace

@@ -133,11 +133,12 @@ def load(storage, seconds=60, connections=200, players=200):
             with lock:
                 users.append(u)
 
-        threads = [threading.Thread(target=make, args=(i,)) for i in range(players)]
-        for t in threads:
-            t.start()
-        for t in threads:
-            t.join()
+        # Four at a time: the service hashes four passwords at once.
+        from concurrent.futures import ThreadPoolExecutor
+        with ThreadPoolExecutor(4) as pool:
+            list(pool.map(make, range(players)))
+        if len(users) != players:
+            raise SystemExit("only %d of %d players signed up" % (len(users), players))
         lua = os.path.join(folder, "mix.lua")
         with open(lua, "w") as f:
             f.write("local users = {\n")
@@ -175,9 +176,10 @@ end
         non2xx = re.search(r"Non-2xx or 3xx responses: (\d+)", out)
         sock = re.search(r"Socket errors: (.*)", out)
         print("RESULT load %s: %s requests/s, latency median %s, 99th percentile %s, non-2xx %s, socket errors %s, "
-              "peak RSS %.1f MiB" % (storage, rps.group(1) if rps else "?", p50.group(1) if p50 else "?",
+              "peak RSS %.1f MiB (machine load average %.1f)" % (storage, rps.group(1) if rps else "?", p50.group(1) if p50 else "?",
                                      p99.group(1) if p99 else "?", non2xx.group(1) if non2xx else "0",
-                                     sock.group(1) if sock else "none", (peak[0] if peak else 0) / 1024.0))
+                                     sock.group(1) if sock else "none", (peak[0] if peak else 0) / 1024.0,
+                                     os.getloadavg()[0]))
     finally:
         svc.stop()
 
