@@ -115,7 +115,9 @@ TEST(ShippedTexts, EveryScreenTextAndLevelHintHasAKey) {
         if (text && HasLetter(text->value("text", ""))) {
             ++texts;
             EXPECT_TRUE(key) << path << " shows \"" << text->value("text", "") << "\" without a language key";
-            if (key) EXPECT_TRUE(english.count(Lower(key->value("key", "")))) << path << ": " << key->dump();
+            if (key) {
+                EXPECT_TRUE(english.count(Lower(key->value("key", "")))) << path << ": " << key->dump();
+            }
         }
         for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
     };
