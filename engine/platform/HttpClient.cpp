@@ -93,10 +93,12 @@ Answer Perform(const HttpRequest& req, const std::function<bool(httplib::Client*
             a.error = "client shut down";
             return a;
         }
+        httplib::Headers headers(req.headers().begin(), req.headers().end());
         httplib::Result res =
             req.method() == HttpRequest::Method::Get
-                ? cli.Get(path)
-                : (req.body().empty() ? cli.Post(path) : cli.Post(path, req.body(), req.contentType()));
+                ? cli.Get(path, headers)
+                : (req.body().empty() ? cli.Post(path, headers)
+                                      : cli.Post(path, headers, req.body(), req.contentType()));
         if (done()) {
             a.error = "stopped: no whole answer within " + std::to_string(req.timeoutSeconds()) +
                       " s, or the client shut down";
@@ -273,12 +275,13 @@ void HttpRequest::Deliver(int code, std::string text, std::string error) {
 }
 
 std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeoutSeconds,
-                                             HttpRequest::Callback callback) {
+                                             HttpRequest::Callback callback, HttpRequest::Headers headers) {
     std::shared_ptr<HttpRequest> req(new HttpRequest());
     req->method_ = HttpRequest::Method::Get;
     req->url_ = url;
     req->timeout_ = CheckTimeout(timeoutSeconds, url);
     req->callback_ = std::move(callback);
+    req->headers_ = std::move(headers);
     ++gInFlight;
     ThePool().submit(req);
     return req;
@@ -286,7 +289,7 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, float timeo
 
 std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const std::string& body,
                                               const std::string& contentType, float timeoutSeconds,
-                                              HttpRequest::Callback callback) {
+                                              HttpRequest::Callback callback, HttpRequest::Headers headers) {
     std::shared_ptr<HttpRequest> req(new HttpRequest());
     req->method_ = HttpRequest::Method::Post;
     req->url_ = url;
@@ -294,6 +297,7 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, const std:
     req->contentType_ = body.empty() ? "" : contentType;
     req->timeout_ = CheckTimeout(timeoutSeconds, url);
     req->callback_ = std::move(callback);
+    req->headers_ = std::move(headers);
     ++gInFlight;
     ThePool().submit(req);
     return req;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/time/Coroutine.h"
 
@@ -17,6 +19,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 public:
     enum class Method { Get, Post };
     using Callback = std::function<void(const HttpRequest&)>;
+    // Extra request headers, name and value (never logged: they may carry credentials).
+    using Headers = std::vector<std::pair<std::string, std::string>>;
 
     // What was asked (fixed when the request is made).
     Method method() const { return method_; }
@@ -24,6 +28,7 @@ public:
     const std::string& body() const { return body_; }
     const std::string& contentType() const { return contentType_; }
     float timeoutSeconds() const { return timeout_; }
+    const Headers& headers() const { return headers_; }
 
     // Main thread: true once the answer (a response or a failure) has been delivered.
     bool done() const { return done_; }
@@ -60,6 +65,7 @@ private:
     std::string body_;
     std::string contentType_;
     float timeout_ = 10.0f;
+    Headers headers_;
     Callback callback_;
 
     bool done_ = false;
