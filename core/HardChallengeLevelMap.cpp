@@ -38,20 +38,7 @@ void HardChallengeLevelMap::Init() {
     houseId = Random::Range(0, houses);
     FindTemplate();
     if (!tempMap) return;
-    GameObject* stat = tempMap->FindChild("Static");
-    if (stat) {
-        startPos = stat->FindChild("StartPosition");
-        endPos = stat->FindChild("EndPosition");
-    }
-    if (!stat || !startPos || !endPos)
-        Log::Error("LEVEL: ", gameObject()->name(),
-                   ": the template needs Static with StartPosition and EndPosition");
-    tutHolder = gameObject()->FindChild("Tut");
-    if (!tempMap->FindChild("Dynamic")) {
-        auto dyn = std::make_unique<GameObject>("Dynamic");
-        dyn->SetActive(false);
-        dynamicObj = tempMap->AddChild(std::move(dyn));
-    }
+    FindTemplateParts(false);
     totalManInLand = totalManInHouse;
     startPoints.clear();
     if (GameObject* sp = tempMap->FindChild("StartPoints"))

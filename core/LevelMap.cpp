@@ -66,9 +66,14 @@ void LevelMap::Init() {
     houseId = Random::Range(0, houses);
     FindTemplate();
     if (!tempMap) return;
+    FindTemplateParts(true);
+}
+
+void LevelMap::FindTemplateParts(bool countStanding) {
     GameObject* stat = tempMap->FindChild("Static");
     if (stat) {
-        if (GameObject* humen = stat->FindChild("Humen")) totalManInHouse += humen->childCount();
+        if (GameObject* humen = stat->FindChild("Humen"); humen && countStanding)
+            totalManInHouse += humen->childCount();
         startPos = stat->FindChild("StartPosition");
         endPos = stat->FindChild("EndPosition");
     }

@@ -99,6 +99,9 @@ public:
     virtual LevelResult Result(int stars, bool skipped = false) const;
 
 protected:
+    // The template's Static parts (start and end positions), its tutorial holder and its Dynamic
+    // holder; countStanding adds the people standing under Static/Humen to the house's count.
+    void FindTemplateParts(bool countStanding);
     void Report(int stars);
     void OnFirstConnect();
     void OnFirstMove();
