@@ -13,7 +13,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
+#include "menus/ChapterButtonManager.h"
 #include "menus/HomeController.h"
+#include "menus/LevelButton.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/MenuController.h"
 #include "services/PrefKeys.h"
@@ -127,8 +129,8 @@ TEST_F(HomeAndGridTest, TheChapterListScrollsByDragAndWheelAndADragIsNoTap) {
     Boot();
     ASSERT_TRUE(Play(R"({"tap": "ChaptersButton"}, {"wait": 0.3})")) << Output();
     MenuController* menu = MenuController::instance;
-    ASSERT_TRUE(menu && menu->scroll);
-    ScrollRect* scroll = menu->scroll.get();
+    ASSERT_TRUE(menu && menu->buttonManager && menu->buttonManager->scroll);
+    ScrollRect* scroll = menu->buttonManager->scroll.get();
     ASSERT_GT(scroll->maxOffset().y, 0) << "ten cards do not fit one screen";
     EXPECT_EQ(scroll->offset().y, 0);
 
