@@ -190,4 +190,30 @@ TEST_F(HomeAndGridTest, TheChapterListScrollsByDragAndWheelAndADragIsNoTap) {
         EXPECT_NE(g, first) << "a card outside the view caught a press";
 }
 
+// A held button squeezes, and springs back when the pointer lifts off it (no press then).
+TEST_F(HomeAndGridTest, ButtonsAndCardsSqueezeWhileHeldAndSpringBack) {
+    Boot();
+    ASSERT_TRUE(Play(R"({"wait": 0.6})")) << Output();
+    auto holdAndSlideOff = [&](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        Vector2 on;
+        ASSERT_TRUE(go && Input::ScreenPointOf(go, on)) << name;
+        const char* screenBefore = ScreenName(ScreenStack::Top());
+        Input::SimulatePointerDown(on);
+        Seconds(0.15);
+        EXPECT_LT(go->transform()->localScale().x, 0.95f) << name << " squeezes while held";
+        Input::SimulatePointerMove({on.x, 1});
+        Input::SimulatePointerUp({on.x, 1});
+        Seconds(0.4);
+        // The current chapter's card and the level to play breathe up to 1.06 once back.
+        EXPECT_GE(go->transform()->localScale().x, 0.99f) << name << " springs back";
+        EXPECT_STREQ(ScreenName(ScreenStack::Top()), screenBefore) << name << " lifted off is no press";
+    };
+    for (const char* name : {"PlayButton", "ChaptersButton", "ChallengeButton"}) holdAndSlideOff(name);
+    ASSERT_TRUE(Play(R"({"tap": "ChaptersButton"}, {"wait": 0.4})")) << Output();
+    holdAndSlideOff("Chapter1");
+    ASSERT_TRUE(Play(R"({"tap": "Chapter1"}, {"wait": 0.4})")) << Output();
+    holdAndSlideOff("Level1");
+}
+
 }  // namespace
