@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
+#include "menus/ChapterButton.h"
 #include "menus/ChapterButtonManager.h"
 #include "menus/HomeController.h"
 #include "menus/LevelButton.h"
@@ -188,6 +190,31 @@ TEST_F(HomeAndGridTest, TheChapterListScrollsByDragAndWheelAndADragIsNoTap) {
     Input::Target t = Input::Pick(hidden);
     for (GameObject* g = t.graphic ? t.graphic->gameObject() : nullptr; g; g = g->parent())
         EXPECT_NE(g, first) << "a card outside the view caught a press";
+}
+
+// The chapter list collects its cards once, in child order: a child that carries no card is
+// logged and skipped, and the cards link in a ring (the last one's next is the first; the first
+// has no previous).
+TEST_F(HomeAndGridTest, TheChapterListSkipsAChildWithoutACardAndLinksTheCardsInARing) {
+    Boot();
+    ASSERT_TRUE(MenuController::instance && MenuController::instance->listChapterButton);
+    GameObject* stray = GameObject::Create("Stray", MenuController::instance->listChapterButton.get());
+    stray->transform()->SetSiblingIndex(1);
+    LogCapture log;
+    ASSERT_TRUE(Play(R"({"tap": "ChaptersButton"}, {"wait": 0.3})")) << Output();
+    EXPECT_TRUE(log.contains("Stray in ChapterMenu carries no list button; skipped")) << log.text();
+    ChapterButtonManager* list = MenuController::instance->buttonManager.get();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->list.size(), 10u);
+    for (int c = 1; c <= 10; ++c) {
+        ChapterButton* card = list->Card(c);
+        ASSERT_TRUE(card) << c;
+        EXPECT_EQ(card->chapter, c);
+        EXPECT_EQ(card->gameObject()->name(), "Chapter" + std::to_string(c));
+        EXPECT_EQ(card->nextCard(), list->Card(c == 10 ? 1 : c + 1)) << c;
+        EXPECT_EQ(card->previousCard(), c == 1 ? nullptr : list->Card(c - 1)) << c;
+        EXPECT_EQ(card->manager.get(), list) << c;
+    }
 }
 
 // A held button squeezes, and springs back when the pointer lifts off it (no press then).
