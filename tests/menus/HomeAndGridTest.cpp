@@ -194,7 +194,7 @@ TEST_F(HomeAndGridTest, TheChapterListScrollsByDragAndWheelAndADragIsNoTap) {
 
 // The chapter list collects its cards once, in child order: a child that carries no card is
 // logged and skipped, and the cards link in a ring (the last one's next is the first; the first
-// has no previous).
+// has no previous). The list and the grid are each other's next and previous screens.
 TEST_F(HomeAndGridTest, TheChapterListSkipsAChildWithoutACardAndLinksTheCardsInARing) {
     Boot();
     ASSERT_TRUE(MenuController::instance && MenuController::instance->listChapterButton);
@@ -206,6 +206,8 @@ TEST_F(HomeAndGridTest, TheChapterListSkipsAChildWithoutACardAndLinksTheCardsInA
     ChapterButtonManager* list = MenuController::instance->buttonManager.get();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->list.size(), 10u);
+    EXPECT_EQ(list->next.get(), LevelButtonManager::instance) << "the list leads to the grid";
+    EXPECT_EQ(LevelButtonManager::instance->previous.get(), list) << "and the grid back to it";
     for (int c = 1; c <= 10; ++c) {
         ChapterButton* card = list->Card(c);
         ASSERT_TRUE(card) << c;
