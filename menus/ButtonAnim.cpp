@@ -23,6 +23,10 @@ void ButtonAnim::OnPointerDown(const PointerEvent&) {
     SetFlag(true);
 }
 
+void ButtonAnim::OnPointerUp(const PointerEvent&) {
+    SetFlag(false);
+}
+
 void ButtonAnim::Sfx() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The animated button: its animation's flag "Active" is set when the pointer goes down (the
-// button squeezes), and the scene binds the press (the button's click or the press animation)
-// to Sfx and DoActive, which performs the button's action and then clears the flag. This class
-// has no action of its own; each button of the family overrides Action.
+// button squeezes) and cleared when it lifts, over the button or not (it springs back). The scene
+// binds the press (the button's click or the press animation) to Sfx and DoActive, which performs
+// the button's action and then clears the flag. This class has no action of its own: on its own
+// it only squeezes a button whose press is bound elsewhere; each button of the family overrides
+// Action.
 
 #include "engine/scene/Component.h"
 
@@ -20,6 +22,7 @@ public:
     void Start() override;
     bool handlesPointer() const override { return true; }
     void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
 
     // The button sound.
     void Sfx();

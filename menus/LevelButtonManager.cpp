@@ -11,7 +11,9 @@
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
 #include "flow/NotiBuyChapter.h"
+#include "menus/ChapterButton.h"
 #include "menus/HomeController.h"
+#include "menus/LevelButton.h"
 #include "menus/MenuController.h"
 #include "services/DevSwitch.h"
 #include "services/LanguageComponent.h"
@@ -33,7 +35,7 @@ TextKey ChapterName(int c) {
 }  // namespace
 
 void LevelButtonManager::visit(FieldVisitor& v) {
-    Component::visit(v);
+    ButtonManager::visit(v);
     v.field("chapterText", chapterText);
     v.field("nextChapterText", nextChapterText);
     v.field("previousChapterText", previousChapterText);
@@ -42,7 +44,6 @@ void LevelButtonManager::visit(FieldVisitor& v) {
     v.field("levelText", levelText);
     v.field("starBar", starBar);
     v.field("levelBar", levelBar);
-    v.field("content", content);
     v.op("NextChapter", this, &LevelButtonManager::NextChapter);
     v.op("Previoushapter", this, &LevelButtonManager::Previoushapter);
     v.op("ToHome", this, &LevelButtonManager::ToHome);
@@ -50,20 +51,21 @@ void LevelButtonManager::visit(FieldVisitor& v) {
 }
 
 const std::vector<Ref<LevelButton>>& LevelButtonManager::buttons() {
-    if (!isInit_ && content) {
-        isInit_ = true;
-        for (LevelButton* b : content->GetComponentsInChildren<LevelButton>(true)) list_.emplace_back(b);
-        if (list_.size() != static_cast<size_t>(LevelCatalogue::kChapterSize))
-            Log::Warning("GAME: the level grid has ", list_.size(), " level buttons, not ",
+    if (!isInit) {
+        Init();
+        for (const Ref<ButtonAbstract>& b : list)
+            if (auto* button = dynamic_cast<LevelButton*>(b.get())) buttons_.emplace_back(button);
+        if (buttons_.size() != static_cast<size_t>(LevelCatalogue::kChapterSize))
+            Log::Warning("GAME: the level grid has ", buttons_.size(), " level buttons, not ",
                          LevelCatalogue::kChapterSize);
     }
-    return list_;
+    return buttons_;
 }
 
 void LevelButtonManager::SetUp(int c) {
     ChapterButton* card = MenuController::instance ? MenuController::instance->Card(c) : nullptr;
     if (card) {
-        SetUp(card);
+        SetUp(card->data ? card->data : data, card);
         return;
     }
     // No chapter list to take the card from: the grid still shows its chapter.
@@ -74,8 +76,9 @@ void LevelButtonManager::SetUp(int c) {
     UpdateChapterInfo(c, stars, levels);
 }
 
-void LevelButtonManager::SetUp(ChapterButton* card) {
+void LevelButtonManager::SetUp(const Data* levels, ChapterButton* card) {
     if (!card) return;
+    if (levels) data = levels;
     currentChapterButton = card;
     chapter = card->chapter;
     UpdateChapterInfo(card->chapter, card->totalStar, card->totalLevel);
@@ -105,10 +108,11 @@ void LevelButtonManager::UpdateChapterInfo(int c, int totalStar, int totalLevel)
                                  : PrefInfo1::Instance()->GetCurrentLevel(GameMode::Normal) + 1;
     int i = 0;
     for (const Ref<LevelButton>& b : buttons())
-        if (b) b->SetUp(LevelCatalogue::FirstLevelOf(c) + i++, next);
+        if (b) b->SetUp(data, LevelCatalogue::FirstLevelOf(c) + i++, next);
 }
 
-void LevelButtonManager::OnSelected(LevelButton* button) {
+void LevelButtonManager::OnSelected(ButtonAbstract* selected) {
+    auto* button = dynamic_cast<LevelButton*>(selected);
     Controller* app = Controller::Instance;
     if (!button || !app) return;
     if (HomeController::instance) HomeController::instance->HideTop();
@@ -117,8 +121,8 @@ void LevelButtonManager::OnSelected(LevelButton* button) {
 
 void LevelButtonManager::NextChapter() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    if (currentChapterButton && currentChapterButton->next) {
-        SetUp(currentChapterButton->next.get());
+    if (ChapterButton* card = currentChapterButton ? currentChapterButton->nextCard() : nullptr) {
+        SetUp(data, card);
         return;
     }
     const int chapters = Controller::Instance ? Controller::Instance->chapterTotal : 10;
@@ -127,8 +131,8 @@ void LevelButtonManager::NextChapter() {
 
 void LevelButtonManager::Previoushapter() {
     if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    if (currentChapterButton && currentChapterButton->previous) {
-        SetUp(currentChapterButton->previous.get());
+    if (ChapterButton* card = currentChapterButton ? currentChapterButton->previousCard() : nullptr) {
+        SetUp(data, card);
         return;
     }
     if (chapter > 1) SetUp(chapter - 1);
@@ -139,88 +143,6 @@ void LevelButtonManager::ToHome() {
     if (Controller::Instance) Controller::Instance->LevelToChap();
 }
 
-void LevelButton::visit(FieldVisitor& v) {
-    Component::visit(v);
-    v.field("level", level);
-    v.field("stars", stars);
-    v.field("panel", panel);
-    v.field("spriteSelected", spriteSelected);
-    v.field("spriteNormal", spriteNormal);
-    v.field("spriteUnfinished", spriteUnfinished);
-    v.field("spriteLocked", spriteLocked);
-    v.field("currentDeco", currentDeco);
-    v.field("normalDeco", normalDeco);
-    v.field("lockImage", lockImage);
-    v.field("starImage", starImage);
-    v.field("levelText", levelText);
-    v.op("OnSelected", this, &LevelButton::OnSelected);
-}
-
-void LevelButton::SetUp(int l, int next) {
-    level = l;
-    current = next;
-    Animator* anim = gameObject()->activeInHierarchy() ? GetComponent<Animator>() : nullptr;
-    if (anim) anim->SetBool("Current", false);
-    SetShown(currentDeco, false);
-    SetShown(normalDeco, false);
-    PrefInfo1* progress = PrefInfo1::Instance();
-    if (l != next)
-        isUnlocked = l < next;
-    else
-        isUnlocked = progress->GetChapterState(LevelCatalogue::ChapterOf(l)) == 0;
-    LanguageComponent::Show(levelText.get(), std::to_string(l));
-    if (isUnlocked) {
-        SetShown(normalDeco, true);
-        SetShown(starImage, true);
-        if (levelText) levelText->gameObject()->SetActive(true);
-        SetShown(lockImage, false);
-        int s = progress->GetStar(l, GameMode::Normal);
-        if (panel) panel->sprite = s >= 3 ? spriteNormal : spriteUnfinished;
-        for (size_t i = 0; i < stars.size(); ++i) SetShown(stars[i], static_cast<int>(i) < s);
-    } else {
-        if (panel) panel->sprite = spriteLocked;
-        SetShown(starImage, false);
-        if (levelText) levelText->gameObject()->SetActive(false);
-        SetShown(lockImage, true);
-    }
-    isCurrentLevel = l == next;
-    if (isCurrentLevel) {
-        SetShown(currentDeco, true);
-        SetShown(normalDeco, false);
-        if (panel) panel->sprite = spriteSelected;
-        if (anim) anim->SetBool("Current", true);
-    }
-}
-
-void LevelButton::Check() {
-    if (Animator* anim = GetComponent<Animator>()) anim->SetBool("Current", isCurrentLevel);
-}
-
-void LevelButton::OnSelected() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    LevelButtonManager* grid = GetComponentInParent<LevelButtonManager>();
-    if (!grid) grid = LevelButtonManager::instance;
-    if (!grid) return;
-    if (DevSwitch::IsOn() || isUnlocked) {
-        if (Controller::Instance) Controller::Instance->prev = screen::menuchap;
-        grid->OnSelected(this);
-        return;
-    }
-    if (isCurrentLevel) {
-        // The next level lies in a chapter that is not open: its notice.
-        int c = LevelCatalogue::ChapterOf(level);
-        if (PrefInfo1::Instance()->GetChapterState(c) != 2) return;
-        grid->Deactive();
-        if (Controller::Instance) Controller::Instance->placePremium = "menu";
-        if (NotiBuyChapter* notice = NotiBuyChapter::instance) {
-            notice->chap = c;
-            notice->DisplayOutGame();
-            notice->Active();
-        }
-    }
-}
-
 ZR_REGISTER_COMPONENT(LevelButtonManager);
-ZR_REGISTER_COMPONENT(LevelButton);
 
 }  // namespace zr

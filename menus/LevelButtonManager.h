@@ -4,11 +4,9 @@
 
 #include <vector>
 
-#include "core/ICleanable.h"
-#include "engine/render/Sprite.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SingleInstance.h"
+#include "menus/ButtonManager.h"
 
 namespace zr {
 
@@ -17,7 +15,7 @@ class Image;
 class LevelButton;
 class Text;
 
-class LevelButtonManager : public SingleInstance<LevelButtonManager>, public ICleanable {
+class LevelButtonManager : public SingleInstance<LevelButtonManager, ButtonManager> {
     ZR_COMPONENT(LevelButtonManager)
 public:
     ZR_INSTANCE_NAME(instance)
@@ -28,57 +26,28 @@ public:
     Ref<GameObject> previousChapterButton;
     Ref<Text> starText, levelText;
     Ref<Image> starBar, levelBar;
-    // The buttons' holder (its children carry LevelButton, in order).
-    Ref<GameObject> content;
     // The card whose chapter is shown.
     Ref<ChapterButton> currentChapterButton;
 
     void visit(FieldVisitor& v) override;
-    void Clean() override {}
-    // Shows the grid of a chapter card's chapter.
-    void SetUp(ChapterButton* card);
+    using ButtonManager::SetUp;
+    // Shows the grid of a chapter card's chapter (the buttons set up from the level list).
+    void SetUp(const Data* levels, ChapterButton* card);
     // Shows the grid of a chapter (its card when the chapter list has one).
     void SetUp(int chapter);
     void UpdateChapterInfo(int chapter, int totalStar, int totalLevel);
-    void Deactive() { gameObject()->SetActive(false); }
     // Starts a level of the grid.
-    void OnSelected(LevelButton* button);
+    void OnSelected(ButtonAbstract* button) override;
     void NextChapter();
     void Previoushapter();
     // Back to the chapter list.
     void ToHome();
     void OnBack() { ToHome(); }
+    // The level buttons, in order (collected on first use).
     const std::vector<Ref<LevelButton>>& buttons();
 
 private:
-    std::vector<Ref<LevelButton>> list_;
-    bool isInit_ = false;
-};
-
-// A level button: its level, whether it may be played and whether it is the one to play next.
-class LevelButton : public Component {
-    ZR_COMPONENT(LevelButton)
-public:
-    int level = 1;
-    bool isUnlocked = false;
-    bool isCurrentLevel = false;
-    // The next level to play, as last set up.
-    int current = 1;
-    // ---- Set in the prefab.
-    // The filled stars, first to third (each over its empty star).
-    std::vector<Ref<GameObject>> stars;
-    Ref<Image> panel;
-    SpritePtr spriteSelected, spriteNormal, spriteUnfinished, spriteLocked;
-    Ref<GameObject> currentDeco, normalDeco, lockImage, starImage;
-    Ref<Text> levelText;
-
-    void visit(FieldVisitor& v) override;
-    void SetUp(int level, int currentLevel);
-    // The press: plays the level when it is open; the current level of a premium chapter opens
-    // the premium notice.
-    void OnSelected();
-    // The current-level mark again (the pulse restarts when the grid is shown).
-    void Check();
+    std::vector<Ref<LevelButton>> buttons_;
 };
 
 }  // namespace zr

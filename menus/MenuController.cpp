@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DataLoader.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
 #include "flow/NotiBuyChapter.h"
+#include "menus/ChapterButton.h"
+#include "menus/ChapterButtonManager.h"
 #include "menus/LevelButtonManager.h"
 #include "objects/PreviewData.h"
 #include "services/DevSwitch.h"
@@ -24,22 +27,6 @@
 #include "services/SoundManager.h"
 
 namespace zr {
-namespace {
-
-void SetShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-void ShowPremiumNotice(int chapter, const char* place) {
-    if (Controller::Instance) Controller::Instance->placePremium = place;
-    if (NotiBuyChapter* notice = NotiBuyChapter::instance) {
-        notice->chap = chapter;
-        notice->DisplayOutGame();
-        notice->Active();
-    }
-}
-
-}  // namespace
 
 void MenuController::Awake() {
     PrefInfo1::Instance()->SetChapterListener(this);
@@ -53,7 +40,7 @@ void MenuController::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("listChapter", listChapter);
     v.field("listChapterButton", listChapterButton);
-    v.field("scroll", scroll);
+    v.field("buttonManager", buttonManager);
     v.field("levelTmp", levelTmp);
     v.field("starTmp", starTmp);
     v.field("levelImg", levelImg);
@@ -61,27 +48,13 @@ void MenuController::visit(FieldVisitor& v) {
     v.op("ToHome", this, &MenuController::ToHome);
 }
 
-const std::vector<Ref<ChapterButton>>& MenuController::cards() {
-    if (!isInit_ && listChapterButton) {
-        isInit_ = true;
-        for (const auto& child : listChapterButton->children())
-            if (ChapterButton* card = child->GetComponent<ChapterButton>())
-                list_.emplace_back(card);
-            else
-                Log::Warning("GAME: ", child->name(),
-                             " in the chapter list carries no chapter card; skipped");
-        for (size_t i = 0; i < list_.size(); ++i) {
-            list_[i]->next = list_[(i + 1) % list_.size()];
-            list_[i]->previous = i > 0 ? list_[i - 1] : Ref<ChapterButton>();
-        }
-    }
-    return list_;
+ChapterButton* MenuController::Card(int c) {
+    return buttonManager ? buttonManager->Card(c) : nullptr;
 }
 
-ChapterButton* MenuController::Card(int c) {
-    const auto& all = cards();
-    if (c < 1 || static_cast<size_t>(c) > all.size()) return nullptr;
-    return all[static_cast<size_t>(c - 1)].get();
+const Data* MenuController::NormalLevels() {
+    if (!DataLoader::Instance) return nullptr;
+    return &DataLoader::Instance->Load()[static_cast<size_t>(GameMode::Normal)];
 }
 
 void MenuController::SetUp(bool toMenu) {
@@ -93,24 +66,18 @@ void MenuController::SetUp(bool toMenu) {
         progress->SetChapterState(l / size + 1);
     if (MasterControl::Instance) MasterControl::Instance->LogInternet(l / size);
     currentChapter = l / size + 1;
-    if (!toMenu) {
-        Show();
-        ShowList();
-    } else {
-        gameObject()->SetActive(false);
-        SetUpCards();
-        const auto& all = cards();
-        if (LevelButtonManager* grid = Controller::Instance ? Controller::Instance->menuLevelController.get()
-                                                            : LevelButtonManager::instance) {
-            if (all.empty()) {
-                grid->SetUp(
-                    std::min(currentChapter, Controller::Instance ? Controller::Instance->chapterTotal : 10));
-            } else {
-                // Past the last card (every chapter played): the last card.
-                size_t i = std::min(static_cast<size_t>(l / size), all.size() - 1);
-                grid->SetUp(all[i].get());
-            }
+    if (ChapterButtonManager* chapters = buttonManager.get()) {
+        if (chapters->previous) chapters->previous->Hide();
+        if (!toMenu) {
+            Show();
+            chapters->Show();
         }
+        chapters->SetUp(NormalLevels());
+        // The chapter of the next level shut behind its premium: its card set up once more.
+        if (ChapterButton* card = chapters->Card(currentChapter);
+            card && progress->GetChapterState(currentChapter) == 2)
+            card->SetUp(NormalLevels(), currentChapter, 2);
+        chapters->Show(toMenu);
     }
     // The summary.
     int total = LevelCatalogue::GetTotalLevel(GameMode::Normal);
@@ -129,15 +96,6 @@ void MenuController::SetUp(bool toMenu) {
             std::clamp(static_cast<float>(stars) / static_cast<float>(3 * total), 0.0f, 1.0f);
 }
 
-void MenuController::SetUpCards() {
-    PrefInfo1* progress = PrefInfo1::Instance();
-    const auto& all = cards();
-    for (size_t i = 0; i < all.size(); ++i) {
-        int c = static_cast<int>(i) + 1;
-        if (all[i]) all[i]->SetUp(c, progress->GetChapterState(c));
-    }
-}
-
 void MenuController::Show() {
     gameObject()->SetActive(true);
     ScreenStack::Open(this, screen::menuchap, [this] { ToHome(); });
@@ -153,11 +111,10 @@ Coroutine MenuController::HideNextFrame() {
 }
 
 void MenuController::ShowList() {
-    SetShown(listChapter, true);
-    SetUpCards();
-    // The current chapter's card in view.
-    if (ChapterButton* card = Card(currentChapter); card && scroll)
-        scroll->ScrollToShow(card->GetComponent<RectTransform>());
+    if (!buttonManager) return;
+    buttonManager->Show();
+    buttonManager->SetUp(NormalLevels());
+    buttonManager->Show(false);
 }
 
 void MenuController::ToHome() {
@@ -171,116 +128,6 @@ void MenuController::OnChapterOpened(int chapter) {
     if (ChapterButton* card = Card(chapter)) card->DisplayUnlock();
 }
 
-void MenuController::OnSelected(ChapterButton* card) {
-    if (!card) return;
-    if (DevSwitch::IsOn() || !card->isLock) {
-        LevelButtonManager* grid = Controller::Instance ? Controller::Instance->menuLevelController.get()
-                                                        : LevelButtonManager::instance;
-        gameObject()->SetActive(false);
-        if (grid) grid->SetUp(card);
-        return;
-    }
-    if (card->isCurrentPremium) {
-        gameObject()->SetActive(false);
-        ShowPremiumNotice(card->chapter, "menu");
-    }
-}
-
-void ChapterButton::visit(FieldVisitor& v) {
-    Component::visit(v);
-    v.field("chapter", chapter);
-    v.field("isCurrentPremium", isCurrentPremium);
-    v.field("lockedColor", lockedColor);
-    v.field("openColor", openColor);
-    v.field("currentNameColor", currentNameColor);
-    v.field("normalNameColor", normalNameColor);
-    v.field("spriteNormal", spriteNormal);
-    v.field("spriteCurrent", spriteCurrent);
-    v.field("spriteOpen", spriteOpen);
-    v.field("background", background);
-    v.field("preview", preview);
-    v.field("nameText", nameText);
-    v.field("starText", starText);
-    v.field("lockImage", lockImage);
-    v.field("lockBackground", lockBackground);
-    v.field("unlockNowButton", unlockNowButton);
-    v.field("premiumBadge", premiumBadge);
-    v.field("starBackground", starBackground);
-    v.field("playIcon", playIcon);
-    v.op("Select", this, &ChapterButton::Select);
-    v.op("OnClickButtonUnLock", this, &ChapterButton::OnClickButtonUnLock);
-}
-
-void ChapterButton::CountStars(int c, int& stars, int& levels) {
-    stars = levels = 0;
-    PrefInfo1* progress = PrefInfo1::Instance();
-    for (int l = LevelCatalogue::FirstLevelOf(c); l <= LevelCatalogue::LastLevelOf(c); ++l)
-        if (int s = progress->GetStar(l, GameMode::Normal); s > 0) {
-            stars += s;
-            ++levels;
-        }
-}
-
-void ChapterButton::SetUp(int c, int state) {
-    chapter = c;
-    bool test = DevSwitch::IsOn();
-    isLock = !test && state != 0;
-    // Which chapters are premium is a remote value: the card of a premium chapter not yet open
-    // shows its badge and the unlock-now button (the card itself stays shut unless the scene
-    // marks it isCurrentPremium).
-    isPremium = !test && state == 2;
-    if (background) background->color = isLock ? lockedColor : openColor;
-    if (background && !isLock) background->sprite = spriteOpen;
-    SetShown(lockImage, isLock);
-    SetShown(lockBackground, isLock);
-    SetShown(premiumBadge, isPremium);
-    SetShown(unlockNowButton, isPremium);
-    SetShown(starBackground, true);
-    // An animator starts over when its object shows: the flag is set while the card is shown.
-    Animator* anim = gameObject()->activeInHierarchy() ? GetComponent<Animator>() : nullptr;
-    MenuController* menu = MenuController::instance;
-    bool current = menu && c == menu->currentChapter;
-    if (anim) anim->SetBool("Current", current);
-    if (current) {
-        SetShown(playIcon, !isLock);
-        if (background) background->sprite = spriteCurrent;
-        if (nameText) nameText->color = currentNameColor;
-    } else {
-        SetShown(playIcon, false);
-        if (nameText) nameText->color = normalNameColor;
-        if (background) background->sprite = isLock ? spriteNormal : spriteOpen;
-        if (isLock) SetShown(starBackground, false);
-    }
-    if (preview && PreviewData::instance)
-        if (SpritePtr p = PreviewData::instance->Preview(c - 1)) preview->sprite = p;
-    CountStars(c, totalStar, totalLevel);
-    LanguageComponent::Show(nameText.get(), {"chapter_n", "CHAPTER {0}", {std::to_string(c)}});
-    LanguageComponent::Show(starText.get(), std::to_string(totalStar) + "/36");
-}
-
-void ChapterButton::DisplayUnlock() {
-    isLock = false;
-    isPremium = false;
-    if (background) background->color = openColor;
-    SetShown(premiumBadge, false);
-    SetShown(lockImage, false);
-    SetShown(lockBackground, false);
-    SetShown(unlockNowButton, false);
-    SetShown(starBackground, true);
-}
-
-void ChapterButton::OnClickButtonUnLock() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    if (MenuController* menu = MenuController::instance) menu->gameObject()->SetActive(false);
-    ShowPremiumNotice(chapter, "menu");
-}
-
-void ChapterButton::Select() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    if (MenuController* menu = MenuController::instance) menu->OnSelected(this);
-}
-
 ZR_REGISTER_COMPONENT(MenuController);
-ZR_REGISTER_COMPONENT(ChapterButton);
 
 }  // namespace zr

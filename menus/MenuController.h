@@ -3,11 +3,8 @@
 // premium badge with its unlock-now button, the current chapter's pulse) under a summary of the
 // player's stars and finished levels. An open card opens its level grid; a premium one its notice.
 
-#include <vector>
-
 #include "core/ICleanable.h"
 #include "engine/base/Math.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SingleInstance.h"
@@ -17,8 +14,9 @@
 namespace zr {
 
 class ChapterButton;
+class ChapterButtonManager;
+class Data;
 class Image;
-class ScrollRect;
 class Text;
 
 class MenuController : public SingleInstance<MenuController>,
@@ -34,7 +32,8 @@ public:
     // The list object and the container of the cards (its children carry ChapterButton, in order).
     Ref<GameObject> listChapter;
     Ref<GameObject> listChapterButton;
-    Ref<ScrollRect> scroll;
+    // The chapter list.
+    Ref<ChapterButtonManager> buttonManager;
     Ref<Text> levelTmp, starTmp;
     Ref<Image> levelImg, starImg;
 
@@ -56,50 +55,11 @@ public:
     void OnBack() { ToHome(); }
     // The card of a chapter (from 1); null when the list has none.
     ChapterButton* Card(int chapter);
-    const std::vector<Ref<ChapterButton>>& cards();
-    // A card's press.
-    void OnSelected(ChapterButton* card);
 
 private:
     Coroutine HideNextFrame();
-    void SetUpCards();
-    std::vector<Ref<ChapterButton>> list_;
-    bool isInit_ = false;
-};
-
-// A chapter card.
-class ChapterButton : public Component {
-    ZR_COMPONENT(ChapterButton)
-public:
-    int chapter = 1;
-    // Stars in its twelve levels, and its levels with at least one star.
-    int totalStar = 0;
-    int totalLevel = 0;
-    bool isLock = false;
-    // A mark set in the scene: the locked card's own press opens the premium notice.
-    bool isCurrentPremium = false;
-    // The chapter is premium and not yet open (badge and unlock-now button shown).
-    bool isPremium = false;
-    // The cards before and after (the last one's next is the first).
-    Ref<ChapterButton> next, previous;
-    // ---- Set in the prefab.
-    Color lockedColor = Color::Hex("#B8BEC8"), openColor = Color::Hex("#FFFFFF");
-    Color currentNameColor = Color::Hex("#F05F0C"), normalNameColor = Color::Hex("#1E2230");
-    SpritePtr spriteNormal, spriteCurrent, spriteOpen;
-    Ref<Image> background, preview;
-    Ref<Text> nameText, starText;
-    Ref<GameObject> lockImage, lockBackground, unlockNowButton, premiumBadge, starBackground, playIcon;
-
-    void visit(FieldVisitor& v) override;
-    void SetUp(int chapter, int chapterState);
-    // The chapter has just opened while the list shows.
-    void DisplayUnlock();
-    // The unlock-now button: the premium notice of this chapter.
-    void OnClickButtonUnLock();
-    // The card's press.
-    void Select();
-    // Stars and levels with at least one star in a chapter's twelve levels.
-    static void CountStars(int chapter, int& stars, int& levels);
+    // The normal level list (null without a level catalogue).
+    static const Data* NormalLevels();
 };
 
 }  // namespace zr

@@ -13,6 +13,7 @@
 #include "flow/FlowFixture.h"
 #include "flow/NotiBuyChapter.h"
 #include "flow/NotiNextChapter.h"
+#include "menus/ChapterButton.h"
 #include "menus/MenuController.h"
 #include "menus/MessageController.h"
 #include "services/AdsStandIn.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +14,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
+#include "menus/ChapterButton.h"
+#include "menus/ChapterButtonManager.h"
 #include "menus/HomeController.h"
+#include "menus/LevelButton.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/MenuController.h"
 #include "services/PrefKeys.h"
@@ -127,8 +131,8 @@ TEST_F(HomeAndGridTest, TheChapterListScrollsByDragAndWheelAndADragIsNoTap) {
     Boot();
     ASSERT_TRUE(Play(R"({"tap": "ChaptersButton"}, {"wait": 0.3})")) << Output();
     MenuController* menu = MenuController::instance;
-    ASSERT_TRUE(menu && menu->scroll);
-    ScrollRect* scroll = menu->scroll.get();
+    ASSERT_TRUE(menu && menu->buttonManager && menu->buttonManager->scroll);
+    ScrollRect* scroll = menu->buttonManager->scroll.get();
     ASSERT_GT(scroll->maxOffset().y, 0) << "ten cards do not fit one screen";
     EXPECT_EQ(scroll->offset().y, 0);
 
@@ -186,6 +190,59 @@ TEST_F(HomeAndGridTest, TheChapterListScrollsByDragAndWheelAndADragIsNoTap) {
     Input::Target t = Input::Pick(hidden);
     for (GameObject* g = t.graphic ? t.graphic->gameObject() : nullptr; g; g = g->parent())
         EXPECT_NE(g, first) << "a card outside the view caught a press";
+}
+
+// The chapter list collects its cards once, in child order: a child that carries no card is
+// logged and skipped, and the cards link in a ring (the last one's next is the first; the first
+// has no previous). The list and the grid are each other's next and previous screens.
+TEST_F(HomeAndGridTest, TheChapterListSkipsAChildWithoutACardAndLinksTheCardsInARing) {
+    Boot();
+    ASSERT_TRUE(MenuController::instance && MenuController::instance->listChapterButton);
+    GameObject* stray = GameObject::Create("Stray", MenuController::instance->listChapterButton.get());
+    stray->transform()->SetSiblingIndex(1);
+    LogCapture log;
+    ASSERT_TRUE(Play(R"({"tap": "ChaptersButton"}, {"wait": 0.3})")) << Output();
+    EXPECT_TRUE(log.contains("Stray in ChapterMenu carries no list button; skipped")) << log.text();
+    ChapterButtonManager* list = MenuController::instance->buttonManager.get();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->list.size(), 10u);
+    EXPECT_EQ(list->next.get(), LevelButtonManager::instance) << "the list leads to the grid";
+    EXPECT_EQ(LevelButtonManager::instance->previous.get(), list) << "and the grid back to it";
+    for (int c = 1; c <= 10; ++c) {
+        ChapterButton* card = list->Card(c);
+        ASSERT_TRUE(card) << c;
+        EXPECT_EQ(card->chapter, c);
+        EXPECT_EQ(card->gameObject()->name(), "Chapter" + std::to_string(c));
+        EXPECT_EQ(card->nextCard(), list->Card(c == 10 ? 1 : c + 1)) << c;
+        EXPECT_EQ(card->previousCard(), c == 1 ? nullptr : list->Card(c - 1)) << c;
+        EXPECT_EQ(card->manager.get(), list) << c;
+    }
+}
+
+// A held button squeezes, and springs back when the pointer lifts off it (no press then).
+TEST_F(HomeAndGridTest, ButtonsAndCardsSqueezeWhileHeldAndSpringBack) {
+    Boot();
+    ASSERT_TRUE(Play(R"({"wait": 0.6})")) << Output();
+    auto holdAndSlideOff = [&](const char* name) {
+        GameObject* go = GameObject::Find(name);
+        Vector2 on;
+        ASSERT_TRUE(go && Input::ScreenPointOf(go, on)) << name;
+        const char* screenBefore = ScreenName(ScreenStack::Top());
+        Input::SimulatePointerDown(on);
+        Seconds(0.15);
+        EXPECT_LT(go->transform()->localScale().x, 0.95f) << name << " squeezes while held";
+        Input::SimulatePointerMove({on.x, 1});
+        Input::SimulatePointerUp({on.x, 1});
+        Seconds(0.4);
+        // The current chapter's card and the level to play breathe up to 1.06 once back.
+        EXPECT_GE(go->transform()->localScale().x, 0.99f) << name << " springs back";
+        EXPECT_STREQ(ScreenName(ScreenStack::Top()), screenBefore) << name << " lifted off is no press";
+    };
+    for (const char* name : {"PlayButton", "ChaptersButton", "ChallengeButton"}) holdAndSlideOff(name);
+    ASSERT_TRUE(Play(R"({"tap": "ChaptersButton"}, {"wait": 0.4})")) << Output();
+    holdAndSlideOff("Chapter1");
+    ASSERT_TRUE(Play(R"({"tap": "Chapter1"}, {"wait": 0.4})")) << Output();
+    holdAndSlideOff("Level1");
 }
 
 }  // namespace

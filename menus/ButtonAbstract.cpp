@@ -1,0 +1,11 @@
+#include "menus/ButtonAbstract.h"
+
+#include "menus/ButtonManager.h"
+
+namespace zr {
+
+void ButtonAbstract::OnSelected() {
+    if (manager) manager->OnSelected(this);
+}
+
+}  // namespace zr
