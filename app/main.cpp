@@ -128,8 +128,9 @@ int main(int argc, char** argv) {
     } scratch;
     if (auto dir = opt.get("--data-dir"); dir && !dir->empty()) {
         Paths::SetDataDir(std::filesystem::absolute(*dir).string());
-    } else if (opt.has("--headless")) {
-        // Headless runs never touch the player's real data unless asked to.
+    } else if (opt.has("--headless") || opt.has("--script") || opt.has("--replay-solutions")) {
+        // Headless runs and scripts (whose presets overwrite what they name) never touch the
+        // player's real data unless asked to.
         scratch.path = Paths::MakeTempDir("zipline-data");
         Paths::SetDataDir(scratch.path);
     }
