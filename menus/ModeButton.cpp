@@ -37,6 +37,8 @@ void ModeButton::SetUp() {
     if (completeMark) completeMark->SetActive(t > 0 && shown >= t);
     bool open = HomeController::IsChallengeOpen(mode);
     if (lockMark) lockMark->SetActive(!open);
+    // A locked card says what opens it, in the bar's place: the count would show through.
+    if (progressText) progressText->gameObject()->SetActive(open);
     if (!open)
         LanguageComponent::Show(lockText.get(), {"challenge_needs",
                                                  "FINISH {0} LEVELS",
