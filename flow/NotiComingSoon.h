@@ -19,6 +19,7 @@ public:
     Ref<Text> okText;
 
     void visit(FieldVisitor& v) override;
+    using PanelInterface::SetUp;
     // Fills the notice for the family that ran out of levels and shows it.
     void SetUp(GameMode mode);
     // The main button: for the normal family it closes; for a challenge it plays normal mode.
