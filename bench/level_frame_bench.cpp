@@ -11,9 +11,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Input.h"
 #include "flow/GameScenes.h"
-#include "engine/script/ScriptRunner.h"
 
 using namespace zr;
 

@@ -88,7 +88,9 @@ void BM_WeaponsLevelFrame(benchmark::State& state) {
             for (auto& b : pool->bullets) flying += b->IsActive();
         for (TNT* t : World::FindObjectsOfType<TNT>()) blown += t->blown();
         if (flying < 5 || blown != 5) {
-            state.SkipWithError(("the guns were not firing or the crates did not chain: " + std::to_string(flying) + " flying, " + std::to_string(blown) + " blown").c_str());
+            state.SkipWithError(("the guns were not firing or the crates did not chain: " +
+                                 std::to_string(flying) + " flying, " + std::to_string(blown) + " blown")
+                                    .c_str());
             break;
         }
         RenderSystem::SetMode(RenderSystem::Mode::OnDemand);

@@ -36,14 +36,6 @@
 namespace zr {
 namespace {
 
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class T>
-void SetActive(const Ref<T>& c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-
 // A scene reference left empty (or pointing across scene roots) is found by its type.
 template <class T>
 void FindIfMissing(Ref<T>& ref) {
@@ -119,8 +111,8 @@ void Controller::Start() {
 void Controller::OnApplicationFocus(bool focus) {
     if (focus && started_) ChapterProgression::LoadChapter();
     // Leaving the game during a level pauses it, as the pause button does.
-    if (!focus && ScreenStack::Top() == screen::game && !isPausing && gameController && gameController->isInGame &&
-        !gameController->isLevelDone)
+    if (!focus && ScreenStack::Top() == screen::game && !isPausing && gameController &&
+        gameController->isInGame && !gameController->isLevelDone)
         OnClickPauseButton();
 }
 
@@ -161,13 +153,13 @@ Coroutine Controller::GoHome() {
         ScreenStack::HideAll();
     }
     ShowTopHomeVariant();
-    SetActive(topUI, true);
+    SetShown(topUI, true);
     if (Time::timeScale() == 0) Time::setTimeScale(1);
-    SetActive(menuController, false);
-    SetActive(menuLevelController, false);
-    SetActive(shopPanel, false);
-    SetActive(settingPanel, false);
-    SetActive(challengeButtonManager, false);
+    SetShown(menuController, false);
+    SetShown(menuLevelController, false);
+    SetShown(shopPanel, false);
+    SetShown(settingPanel, false);
+    SetShown(challengeButtonManager, false);
     co_await NextFrame{};
     PrepareHome(false);
     if (LevelProgress::PayForEarlierStars()) RefreshCoins();
@@ -210,9 +202,9 @@ void Controller::OnClickChapterBtn() {
 }
 
 Coroutine Controller::GoChapterMenu() {
-    SetActive(menuLevelController, false);
+    SetShown(menuLevelController, false);
     if (Time::timeScale() == 0) Time::setTimeScale(1);
-    SetActive(homeController, false);
+    SetShown(homeController, false);
     // Left from the pause menu: the level stops first.
     if (PausePanel* pause = PausePanel::instance;
         pause && pause->gameObject()->activeSelf() && gameController) {
@@ -230,7 +222,7 @@ void Controller::PrepareMenu(bool toMenu) {
         menuController->SetUp(toMenu);
     }
     ShowTopLevelVariant();
-    SetActive(topUI, true);
+    SetShown(topUI, true);
 }
 
 void Controller::LevelToChap() {
@@ -249,7 +241,7 @@ void Controller::GameToLevel() {
         gameController->StopLevel();
         gameController->selectedLevelData = LevelData::Make(0, GameMode::Normal);
     }
-    SetActive(topUI, true);
+    SetShown(topUI, true);
     if (mode == GameMode::Normal && prev == screen::menuchap && menuLevelController) {
         ShowTopLevelVariant();
         menuLevelController->SetUp(menuLevelController->chapter);
@@ -266,13 +258,13 @@ void Controller::OnClickPauseButton() {
 }
 
 void Controller::ShowBannerImg() {
-    SetActive(bannerImg, true);
+    SetShown(bannerImg, true);
     if (homeController) homeController->OnShowBanner();
     if (GameUI* hud = Hud()) hud->OnShowBanner();
 }
 
 void Controller::HideBannerImg() {
-    SetActive(bannerImg, false);
+    SetShown(bannerImg, false);
     if (homeController) homeController->OnHideBanner();
     if (GameUI* hud = Hud()) hud->OnHideBanner();
 }
@@ -290,9 +282,9 @@ bool Controller::StartLevel(GameMode mode, int level, screen from) {
     }
     if (mode == GameMode::Normal) prev = from;
     // Whatever list the level was chosen from goes away.
-    SetActive(homeController, false);
-    SetActive(menuLevelController, false);
-    SetActive(menuController, false);
+    SetShown(homeController, false);
+    SetShown(menuLevelController, false);
+    SetShown(menuController, false);
     ActiveGame(record, false);
     return true;
 }
@@ -311,9 +303,9 @@ void Controller::ActiveGame(const LevelDataRef& levelData, bool isReplay) {
     Analytics::LogLevel(levelData->level, levelData->mode);
     ChapterProgression::LogPremiumOpen(*levelData);
     currentChapter = LevelCatalogue::ChapterOf(levelData->level);
-    SetActive(menuController, false);
+    SetShown(menuController, false);
     // A level has the HUD's own top row: the top bar goes, whatever screen the level came from.
-    SetActive(topUI, false);
+    SetShown(topUI, false);
     if (gameController) gameController->Show();
     if (GameUI* hud = Hud()) hud->Show();
     PrepareGame(levelData);
@@ -331,7 +323,7 @@ void Controller::PrepareGame(const LevelDataRef& levelData) {
 }
 
 void Controller::Retry() {
-    SetActive(topUI, false);
+    SetShown(topUI, false);
     if (PrefKeys::AdsInterAllowReplay.Get() == 1 && MasterControl::Instance)
         MasterControl::Instance->ShowInterstitialAd();
     if (!gameController) return;

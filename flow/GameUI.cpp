@@ -39,14 +39,9 @@
 namespace zr {
 namespace {
 
-void SetActive(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 void SetText(const Ref<Text>& t, const TextKey& s) {
     LanguageComponent::Show(t.get(), s);
 }
-
 
 bool DeveloperSwitch() {
     return DevSwitch::IsOn();
@@ -159,12 +154,12 @@ void GameUI::Deactive() {
 void GameUI::Clean() {}
 
 void GameUI::OnShowBanner() {
-    SetActive(fakeBanner, false);
+    SetShown(fakeBanner, false);
     if (mainRT) mainRT->setAnchoredPosition({0, 0});
 }
 
 void GameUI::OnHideBanner() {
-    SetActive(fakeBanner, true);
+    SetShown(fakeBanner, true);
     if (mainRT) mainRT->setAnchoredPosition({0, -static_cast<float>(offset)});
 }
 
@@ -186,7 +181,7 @@ void GameUI::SetUp(const LevelDataRef& data) {
     UpdateTarget(0, map ? map->totalManRequire : 0);
 
     int chapter = LevelCatalogue::ChapterOf(data->level);
-    SetActive(premiumImg, PlayerPrefs::GetInt(PrefKeys::ChapterPremium(chapter), 0) == 1);
+    SetShown(premiumImg, PlayerPrefs::GetInt(PrefKeys::ChapterPremium(chapter), 0) == 1);
     // The badge sits just before the title, however long the number.
     if (premiumImg && levelText)
         if (auto* badge = premiumImg->GetComponent<RectTransform>()) {
@@ -195,12 +190,12 @@ void GameUI::SetUp(const LevelDataRef& data) {
             badge->setAnchoredPosition({-(half + badge->size().x / 2 + 10), p.y});
         }
 
-    SetActive(startTimerObj, false);
-    SetActive(roundObj, data->mode == GameMode::Challenge);
-    SetActive(timeObj, false);
-    SetActive(clockIcon, data->mode != GameMode::Limit);
-    SetActive(ropeIcon, data->mode == GameMode::Limit);
-    SetActive(replayBtn, true);
+    SetShown(startTimerObj, false);
+    SetShown(roundObj, data->mode == GameMode::Challenge);
+    SetShown(timeObj, false);
+    SetShown(clockIcon, data->mode != GameMode::Limit);
+    SetShown(ropeIcon, data->mode == GameMode::Limit);
+    SetShown(replayBtn, true);
     RefreshBooster(Booster::Tele);
     RefreshBooster(Booster::Erase);
 
@@ -232,10 +227,10 @@ void GameUI::SetUp(const LevelDataRef& data) {
             break;
         }
         case GameMode::Time:
-            SetActive(replayBtn, false);
+            SetShown(replayBtn, false);
             break;
         case GameMode::Limit:
-            SetActive(timeObj, true);
+            SetShown(timeObj, true);
             if (timeObj) timeObj->transform()->setLocalScale(Vector3::one());
             break;
         case GameMode::Normal:
@@ -370,7 +365,7 @@ void GameUI::StartCountDown(std::function<void(bool)> action) {
         // Without the screen the clock must still start, or the level could never be played.
         Log::Warning("GAME: the HUD is hidden; the timed level starts without its countdown");
         if (action) action(false);
-        SetActive(timeObj, true);
+        SetShown(timeObj, true);
         return;
     }
     countDown_ = StartCoroutine(CountDown(std::move(action)));
@@ -383,17 +378,17 @@ Coroutine GameUI::CountDown(std::function<void(bool)> action) {
         previousData && previousData->level != 0 && levelData && previousData->Equals(levelData.get());
     if (!replay) {
         previousData = levelData;
-        SetActive(startTimerObj, true);
+        SetShown(startTimerObj, true);
         int counter = 3;
         for (int i = 0; i < 3; ++i) {
             --counter;
             SetText(startTimerText, std::to_string(counter));
             co_await WaitForSeconds{1.0f};
         }
-        SetActive(startTimerObj, false);
+        SetShown(startTimerObj, false);
     }
     if (action) action(false);
-    SetActive(timeObj, true);
+    SetShown(timeObj, true);
     co_await GrowTimer();
 }
 
@@ -491,8 +486,8 @@ void GameUI::SpendBooster(Booster b) {
 void GameUI::RefreshBooster(Booster b) {
     const BoosterRow& row = Row(b);
     int count = row.count.Get();
-    SetActive(this->*row.adsObj, count <= 0);
-    SetActive(this->*row.remainObj, count > 0);
+    SetShown(this->*row.adsObj, count <= 0);
+    SetShown(this->*row.remainObj, count > 0);
     if (count > 0) SetText(this->*row.remainText, std::to_string(count));
 }
 
@@ -505,7 +500,7 @@ std::string GameUI::BoosterEvent(const char* what) const {
 void GameUI::CheckErase() {
     ++eraseChecks;
     GameplayController* stage = GameplayController::instance;
-    SetActive(eraseBoosterButtonObj, stage && !stage->listRemovableObjectInLevel.empty());
+    SetShown(eraseBoosterButtonObj, stage && !stage->listRemovableObjectInLevel.empty());
 }
 
 void GameUI::CheckTele() {
@@ -607,8 +602,8 @@ void GameUI::SetNormalSpeed() {
 
 void GameUI::ShowSpeed() {
     bool fast = HumanController::instance && HumanController::instance->speed > kNormalSpeed;
-    SetActive(fastForwardBtn, !fast);
-    SetActive(normalSpeedBtn, fast);
+    SetShown(fastForwardBtn, !fast);
+    SetShown(normalSpeedBtn, fast);
 }
 
 void GameUI::OnClickReplay() {

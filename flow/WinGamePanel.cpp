@@ -35,13 +35,6 @@ namespace zr {
 
 namespace {
 
-void Show(const Ref<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-template <class T>
-void Show(const Ref<T>& c, bool shown) {
-    if (c) c->gameObject()->SetActive(shown);
-}
 void Pressable(const Ref<Button>& b, bool on) {
     if (b) b->interactable = on;
 }
@@ -150,15 +143,15 @@ void WinGamePanel::Active() {
     if (LevelMap* map = LevelGenerator::CurrentMap()) map->HideLevel();
     if (EffectController::instance) EffectController::instance->StartFireWork();
     if (GameUI::instance) GameUI::instance->gameObject()->SetActive(false);
-    Show(nextLevelButton, false);
-    Show(replayButton, false);
+    SetShown(nextLevelButton, false);
+    SetShown(replayButton, false);
     StartCoroutine(ShowButtonsAfter(earnedCoin > 0 ? 2.7f : 1.6f));
 }
 
 void WinGamePanel::Init() {
-    for (const auto& faded : listFadedStar) Show(faded, true);
+    for (const auto& faded : listFadedStar) SetShown(faded, true);
     // A fresh row: a star left shown (the three-star reward shows the third) would appear at once.
-    for (const auto& star : listStarUI) Show(star, false);
+    for (const auto& star : listStarUI) SetShown(star, false);
     SetUp();
 }
 
@@ -175,38 +168,38 @@ void WinGamePanel::SetUp() {
     // Each win with coins draws its own factor, and until then the button pays nothing; without
     // coins there is nothing to multiply and the button pays nothing either way.
     extraCoin = earnedCoin > 0 ? 0 : 1;
-    Show(x2CoinButton, false);
+    SetShown(x2CoinButton, false);
     if (earnedCoin > 0) {
-        Show(replayButton, false);
+        SetShown(replayButton, false);
         StartCoroutine(MultiplierOffer());
-        Show(coinUI, true);
+        SetShown(coinUI, true);
         if (coinText) coinText->text = "+" + std::to_string(earnedCoin);
     }
 
-    Show(completedUI, true);
+    SetShown(completedUI, true);
     StartCoroutine(ShowFirstStar());
     LanguageComponent::Show(levelTmp.get(), LevelTitleKey(mode, level));
     if (mode == GameMode::Normal) {
         if (planeImg) planeImg->sprite = plane1Sprite;
-        Show(starObj, true);
+        SetShown(starObj, true);
     } else {
         if (planeImg) planeImg->sprite = plane2Sprite;
-        Show(starObj, false);
+        SetShown(starObj, false);
         // No star row to wait for.
         DisplayCoin(earnedCoin);
     }
 
     if (before == 3) {
-        Show(replayButton, false);
-        Show(freeCoinBtn, true);
+        SetShown(replayButton, false);
+        SetShown(freeCoinBtn, true);
         Pressable(freeCoinBtn, true);
     } else {
-        Show(freeCoinBtn, false);
-        Show(x2CoinButton, true);
+        SetShown(freeCoinBtn, false);
+        SetShown(x2CoinButton, true);
         // Pressable once the factor is drawn.
         Pressable(x2CoinButton, extraCoin > 0);
     }
-    Show(freeTrialBtn, false);
+    SetShown(freeTrialBtn, false);
     if (coinTextTop) coinTextTop->text = std::to_string(totalCoin_);
 
     if (!fireworks.empty() && fireworks[0]) fireworks[0]->Play();
@@ -218,13 +211,13 @@ void WinGamePanel::SetUp() {
 
 Coroutine WinGamePanel::ShowButtonsAfter(float seconds) {
     co_await WaitForSeconds{seconds};
-    Show(nextLevelButton, true);
-    Show(replayButton, true);
+    SetShown(nextLevelButton, true);
+    SetShown(replayButton, true);
 }
 
 Coroutine WinGamePanel::ShowFirstStar() {
     co_await WaitForSeconds{0.1f};
-    if (!listStarUI.empty()) Show(listStarUI[0], true);
+    if (!listStarUI.empty()) SetShown(listStarUI[0], true);
 }
 
 Coroutine WinGamePanel::MultiplierOffer() {
@@ -294,7 +287,7 @@ void WinGamePanel::GrantFreeCoins() {
     Analytics::LogEvent("Ads_Rewarded_FreeCoin_EndGame");
     PrefInfo::SetCoin(SaturatingAdd(PrefInfo::GetCoin(), kFreeCoins));
     if (coinTextTop) coinTextTop->text = std::to_string(PrefInfo::GetCoin());
-    Show(freeCoinBtn, false);
+    SetShown(freeCoinBtn, false);
     Pressable(freeCoinBtn, false);
 }
 
@@ -318,7 +311,7 @@ void WinGamePanel::OnWatchAdFreeTrial() {
                      {"free_trial_message",
                       "CONGRATULATIONS!\nYou just received a special theme for FREE for 10 minutes"},
                      currentFreeSkinID_);
-    Show(freeTrialBtn, false);
+    SetShown(freeTrialBtn, false);
 }
 
 // ---- Leaving.
@@ -365,11 +358,11 @@ void WinGamePanel::OnClickReplayButton() {
 }
 
 void WinGamePanel::Deactive() {
-    Show(completedUI, false);
-    Show(coinUI, false);
+    SetShown(completedUI, false);
+    SetShown(coinUI, false);
     Pressable(x2CoinButton, false);
     earnedCoin = 0;
-    for (const auto& star : listStarUI) Show(star, false);
+    for (const auto& star : listStarUI) SetShown(star, false);
     // The next screen opens under the fireworks otherwise.
     if (EffectController::instance) EffectController::instance->HideFireWork();
     gameObject()->SetActive(false);

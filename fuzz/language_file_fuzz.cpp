@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string folder = fuzz::Scratch() + "/lang";
     static bool ready = [] {
         StreamingAssets::SetPath(folder);
-        fuzz::WriteFile(folder + "/EN_Language_Data.json", R"({"items": [{"key": "play", "value": "PLAY"}]})");
+        fuzz::WriteFile(folder + "/EN_Language_Data.json",
+                        R"({"items": [{"key": "play", "value": "PLAY"}]})");
         return true;
     }();
     (void)ready;

@@ -2,12 +2,12 @@
 // scene starts it as a level button would and runs three seconds of frames, physics included.
 // The loader's own target stops before set-up, where authored numbers reach the physics world.
 
-#include "services/LevelData.h"
 #include "core/LevelGenerator.h"
 #include "engine/scene/FrameLoop.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
 #include "fuzz/FuzzSupport.h"
+#include "services/LevelData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace zr;

@@ -28,10 +28,6 @@
 namespace zr {
 namespace {
 
-void SetShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 // The bar fill's width for a count out of its total (250 units when full), at that height.
 void SizeBar(const Ref<RectTransform>& bar, int count, int total, float height) {
     if (!bar) return;

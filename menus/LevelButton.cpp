@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
@@ -15,13 +16,6 @@
 #include "services/SoundManager.h"
 
 namespace zr {
-namespace {
-
-void SetShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-}  // namespace
 
 void LevelButton::visit(FieldVisitor& v) {
     Component::visit(v);

@@ -24,10 +24,6 @@
 namespace zr {
 namespace {
 
-void SetShown(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 TextKey ChapterName(int c) {
     return {"chapter_n", "CHAPTER {0}", {std::to_string(c)}};
 }

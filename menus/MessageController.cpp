@@ -22,13 +22,6 @@ namespace zr {
 
 ZR_REGISTER_COMPONENT(MessageController);
 
-namespace {
-
-void Show(GameObject* go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-
-}  // namespace
 
 void MessageController::visit(FieldVisitor& v) {
     PanelInterface::visit(v);
@@ -75,22 +68,22 @@ void MessageController::Fill(const TextKey& title, const TextKey& message, bool 
     }
     if (other) other->gameObject()->SetActive(false);
     // Each form turns on what it uses from here.
-    Show(okButton, false);
-    Show(okButton2, false);
-    Show(playButton, false);
-    Show(shopButton, false);
+    SetShown(okButton, false);
+    SetShown(okButton2, false);
+    SetShown(playButton, false);
+    SetShown(shopButton, false);
     if (skinPreview) skinPreview->gameObject()->SetActive(false);
 }
 
 void MessageController::SetUp(const TextKey& title, const TextKey& message) {
     Fill(title, message, true);
-    Show(okButton, true);
+    SetShown(okButton, true);
     Active();
 }
 
 void MessageController::SetUp(const TextKey& title, const TextKey& message, int skinId) {
     Fill(title, message, false);
-    Show(okButton, true);
+    SetShown(okButton, true);
     const bool known = skinId >= 0 && skinId < static_cast<int>(listSkinSprite.size()) &&
                        listSkinSprite[static_cast<size_t>(skinId)];
     if (skinPreview && known) {
@@ -111,10 +104,10 @@ void MessageController::SetUp(const TextKey& title, const TextKey& message, bool
     Fill(title, message, true);
     const int current = PlayerPrefs::GetInt(PrefKeys::CurrentLevel(GameMode::Normal), 0);
     if (current >= LevelCatalogue::GetTotalLevel(GameMode::Normal)) {
-        Show(okButton, true);
+        SetShown(okButton, true);
     } else {
-        Show(okButton2, true);
-        Show(playButton, true);
+        SetShown(okButton2, true);
+        SetShown(playButton, true);
         LanguageComponent::Show(playText.get(), PlayLabel(current + 1));
     }
     Active();

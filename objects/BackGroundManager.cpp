@@ -10,11 +10,6 @@
 #include "engine/scene/GameObject.h"
 
 namespace zr {
-namespace {
-void Show(Component* c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-}  // namespace
 
 void BackGroundManager::visit(FieldVisitor& v) {
     Component::visit(v);
@@ -40,8 +35,8 @@ void BackGroundManager::Awake() {
 }
 
 void BackGroundManager::ShowEvent(bool on) {
-    Show(eventBackgroundSR, on);
-    Show(backGroundSR, !on);
+    SetShown(eventBackgroundSR, on);
+    SetShown(backGroundSR, !on);
     for (auto& go : eventObjs)
         if (go) go->SetActive(on);
     for (auto& go : nonEventObjs)
@@ -62,11 +57,11 @@ bool BackGroundManager::TrySetGameBG(int index, bool isPremium, bool returnHome)
         return false;
     if (backGroundSR) backGroundSR->sprite = backGroundSprites[static_cast<size_t>(index)];
     if (!returnHome) {
-        Show(eventBackgroundSR, false);
-        Show(backGroundSR, true);
+        SetShown(eventBackgroundSR, false);
+        SetShown(backGroundSR, true);
     }
-    Show(layer, isPremium);
-    Show(miscAni, false);
+    SetShown(layer, isPremium);
+    SetShown(miscAni, false);
     shownIndex_ = index;
     if (!isPremium) return true;
     if (static_cast<size_t>(index) >= backSprites.size() || !backSprites[static_cast<size_t>(index)])
@@ -75,7 +70,7 @@ bool BackGroundManager::TrySetGameBG(int index, bool isPremium, bool returnHome)
     if (snowPS) snowPS->Play();
     // One premium level start in five shows the animated decoration, in one of its two forms.
     if (miscAni && Random::value() > 0.8f) {
-        Show(miscAni, true);
+        SetShown(miscAni, true);
         miscAni->Play(Random::Range(0, 2) == 0 ? "misc_bg_ani" : "misc_bg2_ani");
     }
     return true;

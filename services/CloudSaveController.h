@@ -13,7 +13,7 @@
 #include "engine/scene/SingleInstance.h"
 #include "engine/time/Coroutine.h"
 #include "services/ISignIn.h"
-#include "services/PrefKey.h"
+#include "services/PrefKeys.h"
 
 namespace zr {
 
@@ -24,7 +24,7 @@ class CloudSaveController : public SingleInstance<CloudSaveController> {
 public:
     ZR_INSTANCE_NAME(instance)
     // The service's address (a setting; the local service by default).
-    static constexpr TextPrefKey ServiceUrl{"CloudServiceUrl", "http://127.0.0.1:8080"};
+    static constexpr const TextPrefKey& ServiceUrl = PrefKeys::CloudServiceUrl;
     static constexpr float kTimeoutSeconds = 4.0f;
     static constexpr const char* kSaved = "Save data successfully!";
 

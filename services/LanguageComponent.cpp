@@ -83,6 +83,9 @@ void LanguageComponent::ShowOn(GameObject* go, std::string& widgetText, const Te
         widgetText = Say(what);
         return;
     }
+    // Counters and clocks show the same thing most frames: the text only changes with its key,
+    // its values or the language, and a change of language refills every text by itself.
+    if (c->bound_ && c->key == what.key && c->defaultText == what.defaultText && c->args == what.args) return;
     c->key = what.key;
     c->defaultText = what.defaultText;
     c->args = what.args;

@@ -1,8 +1,6 @@
 #include "services/LanguageManager.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "engine/base/AsciiCase.h"
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/StreamingAssets.h"
@@ -18,11 +16,6 @@ namespace zr {
 ZR_REGISTER_COMPONENT(LanguageManager);
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string RestoreBreaks(std::string s) {
     static const std::string mark = "-n-";
@@ -151,7 +144,7 @@ bool LanguageManager::Fill(const std::string& fileName, const std::string& text)
                              " is not {\"key\": text, \"value\": text}; skipped");
             continue;
         }
-        std::string key = Lower(item["key"].get<std::string>());
+        std::string key = AsciiLower(item["key"].get<std::string>());
         auto [at, added] = localizedText.try_emplace(key, item["value"].get<std::string>());
         if (!added) {
             Log::Warning("LANG: ", fileName, ": key \"", key, "\" is given twice; the later text is kept");
@@ -169,7 +162,7 @@ Language LanguageManager::LanguageOfFile(const std::string& fileName) {
 }
 
 std::string LanguageManager::LookUp(const std::string& key, const std::string& defaultText) const {
-    auto at = localizedText.find(Lower(key));
+    auto at = localizedText.find(AsciiLower(key));
     return RestoreBreaks(at != localizedText.end() ? at->second : defaultText);
 }
 

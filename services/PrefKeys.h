@@ -104,6 +104,14 @@ public:
     static constexpr IntPrefKey TeaCupTut{"TeaCupTut", 0};
     static constexpr IntPrefKey CupTut{"CupTut", 0};
     static constexpr IntPrefKey BottleTut{"BottleTut", 0};
+
+    // ---- Cloud save.
+    // Play time in whole minutes, counted while the game runs.
+    static constexpr IntPrefKey PlayMinutes{"PlayMinutes", 0};
+    // The moment (Unix seconds, as text) of the record this device last sent or restored.
+    static constexpr TextPrefKey CloudSyncedAt{"CloudSyncedAt", "0"};
+    // The cloud-save service's address (a setting; the local service by default).
+    static constexpr TextPrefKey CloudServiceUrl{"CloudServiceUrl", "http://127.0.0.1:8080"};
 };
 
 inline std::string PrefKeys::ModeSuffix(GameMode mode) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "services/PrefKey.h"
+#include "services/PrefKeys.h"
 
 namespace zr {
 
@@ -28,10 +28,9 @@ class SaveData {
 public:
     // Where the free list keeps what it carries.
     enum DataIndex { kSavedAt = 0, kPlayMinutes = 1, kCoins = 2, kSkinWorn = 3, kDataCount = 4 };
-    // Play time in whole minutes, counted while the game runs.
-    static constexpr IntPrefKey PlayMinutes{"PlayMinutes", 0};
-    // The moment (Unix seconds, as text) of the record this device last sent or restored.
-    static constexpr TextPrefKey CloudSyncedAt{"CloudSyncedAt", "0"};
+    // The store's keys for what the record carries beyond progress (the key table holds them).
+    static constexpr const IntPrefKey& PlayMinutes = PrefKeys::PlayMinutes;
+    static constexpr const TextPrefKey& CloudSyncedAt = PrefKeys::CloudSyncedAt;
 
     std::string date;
     std::string userID;

@@ -1,4 +1,5 @@
 #include "engine/platform/Application.h"
+#include "engine/base/AsciiCase.h"
 
 #include <SDL.h>
 #include <sys/utsname.h>
@@ -28,9 +29,7 @@ State& S() {
 bool IsWebLink(const std::string& url) {
     size_t sep = url.find("://");
     if (sep == std::string::npos) return false;
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string scheme = AsciiLower(url.substr(0, sep));
     if (scheme != "http" && scheme != "https") return false;
     if (url.size() == sep + 3 || url[sep + 3] == '/') return false;
     return std::none_of(url.begin(), url.end(),

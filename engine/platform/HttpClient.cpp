@@ -7,6 +7,7 @@
 // as a safety net, at static destruction, when answers are no longer posted).
 
 #include "engine/platform/HttpClient.h"
+#include "engine/base/AsciiCase.h"
 
 #include <httplib.h>
 
@@ -48,9 +49,7 @@ struct Answer {
 bool SplitUrl(const std::string& url, std::string& origin, std::string& path) {
     size_t sep = url.find("://");
     if (sep == std::string::npos) return false;
-    std::string scheme = url.substr(0, sep);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
+    const std::string scheme = AsciiLower(url.substr(0, sep));
     if (scheme != "http" && scheme != "https") return false;
     size_t slash = url.find_first_of("/?#", sep + 3);
     std::string host = url.substr(sep + 3, slash == std::string::npos ? std::string::npos : slash - sep - 3);

@@ -79,7 +79,6 @@ public:
     static std::vector<Entry> Entries();
     static const char* TypeName(PrefType type);
 
-
     // The file name inside the data directory.
     static constexpr const char* kFileName = "prefs.sqlite";
     // Seconds between automatic retries while the file refuses writes.

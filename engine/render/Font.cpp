@@ -1,4 +1,5 @@
 #include "engine/render/Font.h"
+#include "engine/base/AsciiCase.h"
 
 // The fallback face for Chinese, Japanese and Korean is Noto Sans CJK (Debian fonts-noto-cjk,
 // /usr/share/fonts/opentype/noto/NotoSansCJK-{Regular,Bold}.ttc). Of the Debian CJK fonts it is
@@ -165,8 +166,7 @@ void Fonts::SetFallbackDirectory(const std::string& dir) {
 
 void Fonts::SetLanguage(const std::string& code) {
     Cache& c = C();
-    std::string lang = code.substr(0, code.find_first_of("-_"));
-    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::string lang = AsciiLower(code.substr(0, code.find_first_of("-_")));
     if (lang.empty()) lang = "en";
     if (lang == c.language) return;
     // Another regional face: reopened when next needed.

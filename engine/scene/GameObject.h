@@ -196,6 +196,15 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return out;
 }
 
+// Shows or hides an object that may be absent (a scene reference left empty): nothing happens
+// for null. A component stands for its object.
+inline void SetShown(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+inline void SetShown(Component* c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+
 }  // namespace zr
 
 #include "engine/scene/ComponentInline.h"

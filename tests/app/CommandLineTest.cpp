@@ -12,28 +12,17 @@
 #include <string>
 
 #include "engine/platform/Paths.h"
+#include "support/GameProcess.h"
 
 namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-struct Ran {
-    int status = -1;
-    std::string output;
-};
+using zr::test::Ran;
 
-// Runs the built game with args (a shell word list) and TMPDIR set to tmp; collects both streams.
+// Runs the built game with args (a shell word list) and TMPDIR set to tmp.
 Ran Zipline(const std::string& args, const std::string& tmp) {
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path() / "zipline";
-    std::string cmd = "TMPDIR='" + tmp + "' '" + exe.string() + "' " + args + " 2>&1";
-    Ran r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return zr::test::RunGame(args, "TMPDIR='" + tmp + "'");
 }
 
 class CommandLineTest : public ::testing::Test {

@@ -2,34 +2,20 @@
 // family plays that family's levels only and refuses a family that does not exist.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "support/GameProcess.h"
+
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string output;
-};
-
-Ran Zipline(const std::string& args) {
-    std::string cmd = std::string("'") + ZIPLINE_BINARY + "' " + args + " 2>&1";
-    Ran r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using zr::test::Ran;
+using zr::test::RunGame;
 
 TEST(FamilyCommandsTest, TheReplayOfOneFamilyPlaysOnlyItsLevelsAndRefusesAnUnknownFamily) {
     for (const char* family : {"Challenge", "Time", "Limit"}) {
-        Ran r = Zipline(std::string("--headless --replay-solutions --family ") + family);
+        Ran r = RunGame(std::string("--headless --replay-solutions --family ") + family);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find(" passed, 0 failed"), std::string::npos) << r.output;
         std::istringstream lines(r.output);
@@ -42,7 +28,7 @@ TEST(FamilyCommandsTest, TheReplayOfOneFamilyPlaysOnlyItsLevelsAndRefusesAnUnkno
         }
         EXPECT_GE(levels, 1) << family;
     }
-    Ran bad = Zipline("--headless --replay-solutions --family Rounds");
+    Ran bad = RunGame("--headless --replay-solutions --family Rounds");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.output.find("--family wants Normal, Challenge, Time or Limit"), std::string::npos)
         << bad.output;

@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/base/JsonText.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
@@ -30,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 nlohmann::json ReadJson(const fs::path& path) {
     std::string text;
     nlohmann::json doc;
@@ -48,7 +44,7 @@ std::map<std::string, std::string> Table(Language language) {
     const fs::path path = fs::path(Paths::AssetsDir()) / "lang" / LanguageFileName(language);
     nlohmann::json doc = ReadJson(path);
     for (const auto& item : doc.value("items", nlohmann::json::array())) {
-        const std::string key = Lower(item.value("key", ""));
+        const std::string key = AsciiLower(item.value("key", ""));
         EXPECT_FALSE(out.count(key)) << path.filename() << ": \"" << key << "\" twice";
         out[key] = item.value("value", "");
     }
@@ -117,7 +113,7 @@ TEST(ShippedTexts, EveryScreenTextAndLevelHintHasAKey) {
             ++texts;
             EXPECT_TRUE(key) << path << " shows \"" << text->value("text", "") << "\" without a language key";
             if (key) {
-                EXPECT_TRUE(english.count(Lower(key->value("key", "")))) << path << ": " << key->dump();
+                EXPECT_TRUE(english.count(AsciiLower(key->value("key", "")))) << path << ": " << key->dump();
             }
         }
         for (const auto& child : o.value("children", nlohmann::json::array())) walk(child, path);
@@ -140,7 +136,7 @@ TEST(ShippedTexts, EveryScreenTextAndLevelHintHasAKey) {
             for (auto it = j.begin(); it != j.end(); ++it) {
                 if (it.key() == "levelSub" && it->is_string() && !it->get<std::string>().empty()) {
                     ++hints;
-                    const std::string key = "hint:" + Lower(it->get<std::string>());
+                    const std::string key = "hint:" + AsciiLower(it->get<std::string>());
                     for (int i = 0; i < kLanguageCount; ++i)
                         EXPECT_TRUE(tables[static_cast<size_t>(i)].count(key))
                             << f.filename() << ": \"" << it->get<std::string>() << "\" has no "
@@ -174,7 +170,7 @@ protected:
                 ADD_FAILURE() << path << " shows \"" << shown << "\" without a key";
                 return;
             }
-            EXPECT_TRUE(english.count(Lower(c->key)) || Lower(c->key).rfind("hint:", 0) == 0)
+            EXPECT_TRUE(english.count(AsciiLower(c->key)) || AsciiLower(c->key).rfind("hint:", 0) == 0)
                 << path << ": no English text for " << c->key;
             EXPECT_EQ(shown, c->Resolve()) << path << " was written past its key " << c->key;
         };
