@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HttpClient.h"
@@ -32,7 +33,7 @@ int64_t UnixNow() {
 // The service's reason from an error answer, or what the client saw.
 std::string Reason(const HttpRequest& r) {
     if (r.responseCode() == 0) return r.error().empty() ? "no answer" : r.error();
-    json body = json::parse(r.text(), nullptr, false);
+    json body = JsonText::Read(r.text());
     if (body.is_object() && body.contains("error") && body["error"].is_string()) return body["error"];
     return "answered " + std::to_string(r.responseCode());
 }
@@ -67,7 +68,7 @@ void CloudAccount::Authenticate(const char* path, const std::string& name, const
                      [weak = weak_from_this(), done = std::move(done)](const HttpRequest& r) {
                          auto self = weak.lock();
                          if (!self) return;
-                         json answer = json::parse(r.text(), nullptr, false);
+                         json answer = JsonText::Read(r.text());
                          const bool ok = (r.responseCode() == 200 || r.responseCode() == 201) &&
                                          answer.is_object() && answer.value("token", "").size() == 64 &&
                                          answer["id"].is_string();
@@ -130,7 +131,7 @@ void CloudAccount::Me(std::function<void(bool, std::string, std::string)> done) 
         [weak = weak_from_this(), done = std::move(done)](const HttpRequest& r) {
             auto self = weak.lock();
             if (!self) return;
-            json me = json::parse(r.text(), nullptr, false);
+            json me = JsonText::Read(r.text());
             if (r.responseCode() == 401) {
                 // The service no longer knows the session (expired, or its store was reset).
                 Log::Info("CLOUD: the session has ended; sign in again");
@@ -156,7 +157,7 @@ bool CloudAccount::LoadSession() {
     if (!Files::IsFile(path)) return false;
     std::string text;
     if (!Files::Read(path, text)) return false;
-    json s = json::parse(text, nullptr, false);
+    json s = JsonText::Read(text);
     if (!s.is_object() || !s.value("token", json()).is_string() || !s.value("id", json()).is_string() ||
         !s.value("base_url", json()).is_string() || !s.value("expires_at", json()).is_number_integer()) {
         Log::Warning("CLOUD: ", kSessionFile, " is unreadable; sign in again");

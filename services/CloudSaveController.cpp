@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
@@ -21,7 +22,7 @@ CloudSaveController::GameData CloudSaveController::ReadAnswer(int status, const 
     g.result = body;
     g.status = status;
     if (status == 200) {
-        json j = json::parse(body, nullptr, false);
+        json j = JsonText::Read(body);
         std::string d;
         if (j.is_object() && j.contains("data")) {
             const json& member = j["data"];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -27,7 +28,7 @@ void CloudSavingPanel::visit(FieldVisitor& v) {
 
 std::optional<zr::SaveData> CloudSavingPanel::ReadDocument(const std::string& document) {
     if (document.empty()) return std::nullopt;
-    nlohmann::json doc = nlohmann::json::parse(document, nullptr, false);
+    nlohmann::json doc = zr::JsonText::Read(document);
     if (!doc.is_object() || !doc.contains("data") || !doc["data"].is_string()) {
         Log::Warning("CLOUD: the stored document has no readable record");
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/time/WallClock.h"
 #include "services/GameMode.h"
@@ -112,7 +113,9 @@ std::string SaveData::ToJson() const {
 }
 
 std::optional<SaveData> SaveData::Parse(const std::string& text) {
-    ojson j = ojson::parse(text, nullptr, false);
+    // The record keeps its members' order, so it is read as ordered JSON, within the shared depth limit.
+    ojson j = JsonText::Depth(text) <= JsonText::kMaxDepth ? ojson::parse(text, nullptr, false)
+                                                           : ojson(ojson::value_t::discarded);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     SaveData d;
     Read(j, "date", d.date);

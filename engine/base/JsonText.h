@@ -18,6 +18,13 @@ public:
     // and why says what was wrong (not JSON, or nested too deep).
     static bool Parse(std::string_view text, nlohmann::json& out, std::string* why = nullptr,
                       bool comments = false);
+    // The value of text, or a discarded value (is_discarded()) when it is not JSON or nests too
+    // deep: for readers that only look at what they find.
+    static nlohmann::json Read(std::string_view text) {
+        nlohmann::json out;
+        Parse(text, out);
+        return out;
+    }
     // The deepest nesting of arrays and objects in text (strings and comments are skipped).
     static int Depth(std::string_view text);
 };
