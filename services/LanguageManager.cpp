@@ -98,24 +98,20 @@ Coroutine LanguageManager::LoadLocalizedTextOnAndroid(std::string fileName) {
 }
 
 void LanguageManager::Finish(const std::string& fileName, bool ok, const std::string& text) {
+    // The table is empty here (every load starts afresh), and a file that fails adds nothing.
     const Language wanted = LanguageOfFile(fileName);
+    shown_ = Language::EN;
     if (ok && Fill(fileName, text)) {
         shown_ = wanted;
     } else if (wanted != Language::EN) {
         Log::Warning("LANG: ", fileName, " is not usable; the texts show in English");
         const std::string english = LanguageFileName(Language::EN);
         std::string englishText;
-        localizedText = {};
         if (!StreamingAssets::ReadAllText(StreamingAssets::Combine(english), englishText) ||
-            !Fill(english, englishText)) {
-            localizedText = {};
+            !Fill(english, englishText))
             Log::Warning("LANG: ", english, " is not usable either; the texts show their defaults");
-        }
-        shown_ = Language::EN;
     } else {
-        localizedText = {};
         Log::Warning("LANG: ", fileName, " is not usable; the texts show their defaults");
-        shown_ = Language::EN;
     }
     // Line breaking and the Han glyphs' regional forms follow the language shown.
     Fonts::SetLanguage(LanguageCode(shown_));

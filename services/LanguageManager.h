@@ -61,7 +61,8 @@ public:
     static std::string Localize(const std::string& key, const std::string& defaultText);
 
 private:
-    // Reads and parses one file's text into the table; false (logged) when it is not a language file.
+    // Reads and parses one file's text into the table; false (logged, nothing added) when it is not
+    // a language file.
     bool Fill(const std::string& fileName, const std::string& text);
     // The direct read of a local file, with the English fallback; ends the load.
     void LoadNow(const std::string& fileName);
