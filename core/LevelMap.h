@@ -117,7 +117,6 @@ protected:
     bool SettledVerdict(int saved, int& stars) const;
     IOnLevelFinished* listener() const { return listenner; }
     void SetListener(IOnLevelFinished* l);
-    void ResetReports() { reports_ = 0; }
 
 private:
     Coroutine SettlingPause();
