@@ -27,6 +27,7 @@ protected:
         fs::create_hard_link(ZIPLINE_BINARY, exe, ec);
         if (ec) fs::copy_file(ZIPLINE_BINARY, exe);
         share = prefix + "/share/zipline-rescue";
+        fs::create_directories(share);
         fs::copy(std::string(ZIPLINE_SOURCE_DIR) + "/assets", share, fs::copy_options::recursive);
     }
     void TearDown() override {
@@ -34,8 +35,8 @@ protected:
         fs::remove_all(prefix, ec);
     }
     zr::test::Ran Run(const std::string& args, const std::string& env = "") {
-        return zr::test::RunCommand("env -u ZIPLINE_ASSETS " + env + " '" + exe + "' --headless --frames 30 " +
-                                    args);
+        return zr::test::RunCommand("env -u ZIPLINE_ASSETS " + env + " '" + exe +
+                                    "' --headless --frames 30 " + args);
     }
     std::string prefix, exe, share;
 };
@@ -59,7 +60,8 @@ TEST_F(AssetLookupTest, TheOptionAndTheVariableChooseAnotherFolder) {
              Case{"", "--assets '" + other + "'", "ENGINE: assets from " + other + "\n"},
              Case{"ZIPLINE_ASSETS='" + other + "'", "", "ENGINE: assets from " + other + " (ZIPLINE_ASSETS)"},
              // The option wins over the variable.
-             Case{"ZIPLINE_ASSETS=/nowhere", "--assets '" + other + "'", "ENGINE: assets from " + other + "\n"},
+             Case{"ZIPLINE_ASSETS=/nowhere", "--assets '" + other + "'",
+                  "ENGINE: assets from " + other + "\n"},
          }) {
         SCOPED_TRACE(c.env + " " + c.args);
         zr::test::Ran r = Run(c.args, c.env);
@@ -73,7 +75,8 @@ TEST_F(AssetLookupTest, WithoutAnInstalledFolderTheBuildTreesAssetsServe) {
     fs::remove_all(prefix + "/share");
     zr::test::Ran r = Run("");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("ENGINE: assets from " + (fs::path(ZIPLINE_SOURCE_DIR) / "assets").string()));
+    EXPECT_THAT(r.output,
+                HasSubstr("ENGINE: assets from " + (fs::path(ZIPLINE_SOURCE_DIR) / "assets").string()));
 }
 
 }  // namespace

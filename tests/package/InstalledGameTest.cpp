@@ -34,7 +34,8 @@ TEST(InstalledGameTest, PlaysFromItsOwnAssetsAndShowsWhatTheBuildShows) {
          }) {
         EXPECT_TRUE(fs::is_regular_file(usr / file)) << file;
     }
-    zr::test::Picture icon = zr::test::ReadPicture((usr / "share/icons/hicolor/48x48/apps/com.ziplinerescue.game.png").string());
+    zr::test::Picture icon =
+        zr::test::ReadPicture((usr / "share/icons/hicolor/48x48/apps/com.ziplinerescue.game.png").string());
     EXPECT_EQ(icon.width, 48);
     EXPECT_EQ(icon.height, 48);
 
@@ -46,10 +47,11 @@ TEST(InstalledGameTest, PlaysFromItsOwnAssetsAndShowsWhatTheBuildShows) {
     // The same picture from both games: the home screen after its start-up.
     std::string dir = zr::Paths::MakeTempDir("zipline-installed");
     const std::string args = " --headless --frames 120 --size 270x480 --seed 3 --screenshot ";
-    zr::test::Ran installed = zr::test::RunCommand("env -u ZIPLINE_ASSETS '" + exe + "'" + args + "'" + dir +
-                                                   "/installed.png'");
+    zr::test::Ran installed =
+        zr::test::RunCommand("env -u ZIPLINE_ASSETS '" + exe + "'" + args + "'" + dir + "/installed.png'");
     EXPECT_EQ(installed.status, 0) << installed.output;
-    EXPECT_THAT(installed.output, HasSubstr("ENGINE: assets from " + (usr / "share/zipline-rescue").string() + "\n"));
+    EXPECT_THAT(installed.output,
+                HasSubstr("ENGINE: assets from " + (usr / "share/zipline-rescue").string() + "\n"));
     zr::test::Ran built = zr::test::RunGame(args + "'" + dir + "/built.png'", "env -u ZIPLINE_ASSETS");
     ASSERT_EQ(built.status, 0) << built.output;
     zr::test::Picture a = zr::test::ReadPicture(dir + "/installed.png");

@@ -36,8 +36,8 @@ inline Picture ReadPicture(const std::string& path) {
     p.height = s->h;
     p.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&p.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
+        std::memcpy(&p.rgba[static_cast<size_t>(y) * s->w * 4],
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch, static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return p;
 }

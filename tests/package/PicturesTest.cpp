@@ -40,8 +40,9 @@ TEST(ReadmePicturesTest, AreWhatTheScreenshotScriptMakesToday) {
         SCOPED_TRACE(name);
         std::string now = (fs::path(fresh) / name).string(), then = (committed / name).string();
         zr::test::Difference d = zr::test::Compare(zr::test::ReadPicture(now), zr::test::ReadPicture(then));
-        EXPECT_TRUE(zr::test::LooksSame(d)) << name << " has changed: same size " << d.sameSize << ", mean difference "
-                                            << d.mean << ", worst block " << d.worst << remake;
+        EXPECT_TRUE(zr::test::LooksSame(d))
+            << name << " has changed: same size " << d.sameSize << ", mean difference " << d.mean
+            << ", worst block " << d.worst << remake;
         EXPECT_EQ(zr::test::AnimationFrames(now), zr::test::AnimationFrames(then)) << remake;
     }
     std::error_code ec;
