@@ -1,7 +1,8 @@
-// `zipline --headless --script FILE [--shots DIR] [--frame-shots N] [--dev]`: plays a script (SCRIPTS.md) and
-// exits 0 only when every expectation held and no action failed. `zipline --headless --replay-solutions
-// [--family F] [--level N]`: plays every shipped level's solution from a fresh store and prints one line per
-// level and "N passed, N failed".
+// `zipline --headless --script FILE [--shots DIR] [--frame-shots N] [--dev]`: plays a script
+// (SCRIPTS.md) and exits 0 only when every expectation held and no action failed.
+//
+// `zipline --headless --replay-solutions [--family F] [--level N]`: plays every shipped level's
+// solution from a fresh store and prints one line per level and "N passed, N failed".
 
 #include <algorithm>
 #include <chrono>
