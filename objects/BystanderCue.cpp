@@ -17,16 +17,23 @@ void BystanderCue::visit(FieldVisitor& v) {
 }
 
 void BystanderCue::OnEnable() {
-    if (on == BystanderMoment::Saved || on == BystanderMoment::Won)
-        savedSub_ = Subscription(LevelEvents::peopleSaved, [this](int saved, int required) {
-            if (on == BystanderMoment::Saved || saved >= required) Trigger();
-        });
-    if (on == BystanderMoment::Died)
-        diedSub_ = Subscription(LevelEvents::personDied, [this](Vector3) { Trigger(); });
+    // Each handler reads `on` when its moment comes, so the moment may be set after enabling.
+    savedSub_ = Subscription(LevelEvents::peopleSaved, [this](int saved, int required) {
+        if ((on == BystanderMoment::Saved && saved >= 1) || (on == BystanderMoment::Won && saved >= required))
+            Trigger();
+    });
+    // A level that requires nobody is won by its props.
+    wonSub_ = Subscription(LevelEvents::propsWon, [this] {
+        if (on == BystanderMoment::Won) Trigger();
+    });
+    diedSub_ = Subscription(LevelEvents::personDied, [this](Vector3) {
+        if (on == BystanderMoment::Died) Trigger();
+    });
 }
 
 void BystanderCue::OnDisable() {
     savedSub_ = Subscription();
+    wonSub_ = Subscription();
     diedSub_ = Subscription();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What makes a level's bystanders react: on a moment of the play (the first person saved, enough
-// saved for the win, a person's death, or a watched object gone, such as a bomb that blew or a
-// crate whose drawing the blast hid) it runs its calls once, `delay` seconds later, typically
+// saved for the win or a level won by its props, a person's death, or a watched object gone, such as a bomb
+// that blew or a crate whose drawing the blast hid) it runs its calls once, `delay` seconds later, typically
 // Active on the bystanders nearby. Each play's fresh copy of the level listens anew.
 
 #include "engine/base/Delegate.h"
@@ -40,7 +40,7 @@ public:
 private:
     void Run();
 
-    Subscription savedSub_, diedSub_;
+    Subscription savedSub_, wonSub_, diedSub_;
     bool fired_ = false;
     bool watching_ = false;
 };
