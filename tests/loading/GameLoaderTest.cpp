@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,6 +157,10 @@ TEST_F(GameLoaderTest, TheLoadingTextRunsThroughItsSixStatesIn0_9Seconds) {
     Launch();
     Text* text = loader->text.get();
     ASSERT_TRUE(text);
+    // The screen stays up past the switch so a whole cycle can be watched.
+    GameObject* root = loader->gameObject();
+    while (root->parent()) root = root->parent();
+    World::DontDestroyOnLoad(root);
     // The dots a player sees: those before the clear ones.
     auto visibleDots = [text] {
         std::string s = text->text.substr(0, text->text.find('<'));

@@ -11,7 +11,9 @@
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
 #include "core/RopeController.h"
+#include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameUI.h"
@@ -67,7 +69,7 @@ protected:
     bool TutorialShown() const { return On(hud->tutFilter.get()); }
     GameObject* LastBooster() const {
         Transform* parent = hud->teleBooster->transform()->parent();
-        return parent->child(parent->childCount() - 1)->gameObject();
+        return parent->GetChild(parent->childCount() - 1)->gameObject();
     }
     GameObject* EraseHint() const { return GameObject::Find("EraseHint"); }
 
