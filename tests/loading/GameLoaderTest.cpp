@@ -80,16 +80,22 @@ TEST_F(GameLoaderTest, TheBarHoldsUntilTheSceneIsReadyThenFillsAndTheGameSceneTa
             break;
         }
         auto op = loader->async;
-        if (frames < 20) EXPECT_FALSE(op) << "the load starts a third of a second in";
+        if (frames < 20) {
+            EXPECT_FALSE(op) << "the load starts a third of a second in";
+        }
         if (op && op->progress == GameLoader::kReadyProgress && readyAt < 0) {
             readyAt = frames;
             fillWhenReady = loader->fill();
         }
         // Never full while the scene is still loading.
-        if (!op || op->progress < GameLoader::kReadyProgress) EXPECT_LT(loader->fill(), 1.0f);
+        if (!op || op->progress < GameLoader::kReadyProgress) {
+            EXPECT_LT(loader->fill(), 1.0f);
+        }
         if (loader->fill() == 1.0f && fullAt < 0) fullAt = frames;
         // Ready and waiting: the scene does not switch while the bar is short of full.
-        if (op && loader->fill() < 1.0f) EXPECT_FALSE(op->allowSceneActivation);
+        if (op && loader->fill() < 1.0f) {
+            EXPECT_FALSE(op->allowSceneActivation);
+        }
     }
     ASSERT_GT(readyAt, 20);
     EXPECT_LT(fillWhenReady, 0.5f) << "the bar creeps while the scene loads";
@@ -132,7 +138,9 @@ TEST_F(GameLoaderTest, TheOpeningInterstitialFollowsItsRemoteSwitchAndComesBefor
             }
         }
         EXPECT_EQ(asksOnLoadingScreen, c.asks) << "asked for on the loading screen, before the switch";
-        if (c.asks > 0) EXPECT_FALSE(timeKeyAtAsk) << "the interval's reference goes before the ask";
+        if (c.asks > 0) {
+            EXPECT_FALSE(timeKeyAtAsk) << "the interval's reference goes before the ask";
+        }
         RunToHome();
         // The home screen's start-up runs the same check and finds it done.
         Seconds(1.5);

@@ -136,8 +136,9 @@ TEST_F(TutorialTest, TheTeleportTutorialEndsAtItsBoosterAtThePlayersOwnDragOrWhe
         EXPECT_FALSE(TutorialShown());
         EXPECT_FALSE(On(hud->handTeleTut.get()));
         EXPECT_EQ(TutBoosterController::instance, nullptr);
-        if (way != Way::Home)
+        if (way != Way::Home) {
             EXPECT_EQ(LastBooster(), hud->eraseBooster->gameObject()) << "order back to normal";
+        }
         EXPECT_EQ(PlayerPrefs::GetInt("TutBoosterTele", 0), 1);
 
         Restart();
