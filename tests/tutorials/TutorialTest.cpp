@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "core/GameplayController.h"
 #include "core/HumanController.h"
@@ -20,6 +23,7 @@
 #include "flow/TutBoosterController.h"
 #include "flow/TutController.h"
 #include "flow/tutlv1Panel.h"
+#include "support/GameProcess.h"
 
 namespace zr::test {
 namespace {
@@ -177,6 +181,30 @@ TEST_F(TutorialTest, TheFirstLevelsCardAndDragHintStepAsideForThePlayersDrag) {
     Tap(app->tutlv1.get());
     EXPECT_FALSE(On(app->tutlv1.get()));
     EXPECT_TRUE(On(GameObject::Find("DragHint"))) << "closing the card is not a drag";
+}
+
+// The same through the game's own process: the second run on the same data folder waits in vain.
+TEST_F(TutorialTest, ARestartOfTheGameOnTheSameDataShowsEachTutorialNoMore) {
+    namespace fs = std::filesystem;
+    fs::path root = Paths::MakeTempDir("zipline-tutorials");
+    struct Case {
+        int level;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, "TutLv1Panel"}, Case{3, "HandErase"}, Case{8, "HandTele"}}) {
+        SCOPED_TRACE(c.shown);
+        fs::path data = root / c.shown, script = root / (std::string(c.shown) + ".json");
+        fs::create_directories(data);
+        std::ofstream(script) << R"({"actions": [{"start": {"family": "Normal", "level": )" << c.level
+                              << R"(}}, {"until": "shown:)" << c.shown << R"(", "timeout": 1}]})";
+        std::string args = "--headless --data-dir '" + data.string() + "' --script '" + script.string() + "'";
+        Ran first = RunGame(args);
+        EXPECT_EQ(first.status, 0) << first.output;
+        Ran second = RunGame(args);
+        EXPECT_NE(second.status, 0) << second.output;
+        EXPECT_NE(second.output.find(std::string("shown:") + c.shown), std::string::npos) << second.output;
+    }
+    fs::remove_all(root);
 }
 
 TEST_F(TutorialTest, TheCardsFingerSweepsBetweenItsBoundsAndItsCircleTurns) {
