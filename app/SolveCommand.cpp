@@ -163,7 +163,7 @@ int SolveAll(const Options& opt) {
     Solver solver(workers, settings);
     std::printf("%-14s %-7s %-5s %-34s %-7s %7s  %s\n", "level", "solved", "stars", "grade", "trivial",
                 "seconds", "shipped solution");
-    int levels = 0, solved = 0, regressions = 0;
+    int levels = 0, solved = 0, perfect = 0, regressions = 0;
     std::vector<double> seconds;
     for (int m = 0; m < kGameModeCount; ++m) {
         GameMode mode = static_cast<GameMode>(m);
@@ -185,6 +185,7 @@ int SolveAll(const Options& opt) {
             }
             ++levels;
             solved += r.solved ? 1 : 0;
+            perfect += r.perfect() ? 1 : 0;
             seconds.push_back(r.seconds);
             char grade[64];
             std::snprintf(grade, sizeof grade, "win %.2f, %s actions", r.winShare(),
@@ -209,9 +210,9 @@ int SolveAll(const Options& opt) {
     FreshPlay::Finish();
     std::sort(seconds.begin(), seconds.end());
     std::printf(
-        "%d of %d levels solved by the solver alone; seconds per level: median %.1f, worst %.1f; %d shipped "
-        "solutions no longer win\n",
-        solved, levels, seconds.empty() ? 0.0 : seconds[seconds.size() / 2],
+        "%d of %d levels solved by the solver alone (%d with 3 stars and nobody lost); seconds per level: "
+        "median %.1f, worst %.1f; %d shipped solutions no longer win\n",
+        solved, levels, perfect, seconds.empty() ? 0.0 : seconds[seconds.size() / 2],
         seconds.empty() ? 0.0 : seconds.back(), regressions);
     return regressions == 0 && levels > 0 ? 0 : 1;
 }

@@ -32,10 +32,13 @@ using Json = nlohmann::json;
 constexpr size_t kBatch = 8;
 constexpr int kRoutes = 48;
 constexpr int kDepth = 3;
-// Pulsed holds: the first pulse's delay after the rope connects, and the time between pulses
-// (seconds). A pulse of 0.1 s sends one person.
+// Pulsed holds: the first pulse's delay after the rope connects (steps of kPhaseStep up to a
+// period, at most kMaxPhase), and the time between pulses (seconds), besides the level's own
+// clocks. A pulse of 0.1 s sends one person.
 constexpr float kPhases[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.25f};
 constexpr float kPeriods[] = {0.75f, 1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.5f, 3.0f};
+constexpr float kPhaseStep = 0.25f;
+constexpr float kMaxPhase = 2.0f;
 constexpr float kPulse = 0.1f;
 constexpr int kPulsedConfigs = 3;
 
@@ -270,9 +273,13 @@ SolveReport Solver::Solve(GameMode mode, int levelNumber) {
         std::stable_sort(steadyPlays.begin(), steadyPlays.end(),
                          [&](int a, int b) { return all[a].Score() > all[b].Score(); });
         if (steadyPlays.size() > kPulsedConfigs) steadyPlays.resize(kPulsedConfigs);
+        // The level's clocks first, then the usual spacings.
+        std::vector<float> periods = level.clocks;
+        for (float p : kPeriods)
+            if (std::find(periods.begin(), periods.end(), p) == periods.end()) periods.push_back(p);
         std::vector<int> order;
-        for (float period : kPeriods)
-            for (float phase : kPhases)
+        for (float period : periods)
+            for (float phase = 0; phase < period - 1e-3f && phase <= kMaxPhase + 1e-3f; phase += kPhaseStep)
                 for (int s : steadyPlays) {
                     Candidate c = steady(all[s].routes, all[s].erase);
                     c.pulsed = true;

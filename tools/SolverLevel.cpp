@@ -14,6 +14,10 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "objects/Bow.h"
+#include "objects/Canon.h"
+#include "objects/Gun.h"
+#include "objects/LaserDelay.h"
 #include "tools/FreshPlay.h"
 
 namespace zr {
@@ -43,6 +47,13 @@ SolverLevel SolverLevel::Read(GameMode mode, int level) {
     }
     for (Collider2D* c : World::FindObjectsOfType<Collider2D>())
         if (c->enabled() && c->gameObject()->CompareTag("Saw")) out.dangers.push_back(c->bounds());
+    for (Bow* b : World::FindObjectsOfType<Bow>()) out.clocks.push_back(b->reloadTime);
+    for (Gun* g : World::FindObjectsOfType<Gun>()) out.clocks.push_back(g->reloadTime);
+    for (Canon* c : World::FindObjectsOfType<Canon>()) out.clocks.push_back(c->reloadTime);
+    for (LaserDelay* l : World::FindObjectsOfType<LaserDelay>()) out.clocks.push_back(l->onTime + l->offTime);
+    std::erase_if(out.clocks, [](float t) { return !(t >= 0.5f && t <= 6.0f); });
+    std::sort(out.clocks.begin(), out.clocks.end());
+    out.clocks.erase(std::unique(out.clocks.begin(), out.clocks.end()), out.clocks.end());
     if (GameplayController* stage = GameplayController::instance) {
         for (IRemovable* r : stage->listRemovableObjectInLevel) {
             GameObject* go = r ? r->removableObject() : nullptr;

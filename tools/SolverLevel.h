@@ -31,6 +31,9 @@ struct SolverLevel {
     std::vector<SolverWheel> wheels;
     // World boxes of the parts tagged deadly ("Saw") at the level's start.
     std::vector<Rect> dangers;
+    // The periods (seconds) of the shooters and blinking lasers, which run on their own clocks:
+    // pulsed holds try them beside the usual spacings. Sorted, without repeats.
+    std::vector<float> clocks;
     // Where a tap erases each removable obstacle.
     std::vector<Vector2> removables;
     // The people the start group sends (one per pulse of a pulsed hold).

@@ -1,5 +1,6 @@
 // Processes rather than threads: the game's world, its single instances and the physics are
-// global state, one set per process. Requests and answers are JSON lines on pipes; the parent
+// global state, one set per process. Each play runs in a child forked from its worker (see
+// PlayForked). Requests and answers are JSON lines on pipes; the parent
 // hands the next request to whichever worker is free and files each answer under its request's
 // index.
 
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -133,31 +135,77 @@ std::vector<nlohmann::json> SolverWorkers::Play(const std::vector<nlohmann::json
     return answers;
 }
 
+namespace {
+
+// One play, in a child forked from the worker as it was before any play: what a play leaves in
+// the process (caches, pools, the heap's layout) cannot reach the next one, so every play goes as
+// the first play of a fresh process does, which is how `--script` replays the solution written.
+nlohmann::json PlayForked(const nlohmann::json& request) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return {{"error", "no pipe for the play"}};
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {{"error", "cannot fork the play"}};
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        uint64_t seed = request.value("seed", 1ULL);
+        PlayOutcome p = FreshPlay::Run(request["script"], "solver", seed);
+        nlohmann::json answer;
+        if (!p.error.empty())
+            answer = {{"error", p.error}};
+        else
+            answer = {{"ok", p.ok},
+                      {"result", p.result},
+                      {"saved", p.saved},
+                      {"dead", p.dead},
+                      {"simulated", p.simulated}};
+        FreshPlay::Finish();
+        std::string text = answer.dump();
+        for (size_t at = 0; at < text.size();) {
+            ssize_t n = write(fds[1], text.data() + at, text.size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    nlohmann::json answer = nlohmann::json::parse(text, nullptr, false);
+    if (answer.is_discarded() || !answer.is_object())
+        return {{"error", WIFSIGNALED(status)
+                              ? "the play crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+                              : std::string("the play gave no answer")}};
+    return answer;
+}
+
+}  // namespace
+
 int SolverWorkers::Serve() {
     Log::SetQuiet(true);
     std::string line;
     while (std::getline(std::cin, line)) {
         nlohmann::json request = nlohmann::json::parse(line, nullptr, false);
-        nlohmann::json answer;
-        if (request.is_discarded() || !request.is_object() || !request.contains("script")) {
-            answer = {{"error", "a request is {\"script\": ..., \"seed\": N}"}};
-        } else {
-            uint64_t seed = request.value("seed", 1ULL);
-            PlayOutcome p = FreshPlay::Run(request["script"], "solver", seed);
-            if (!p.error.empty())
-                answer = {{"error", p.error}};
-            else
-                answer = {{"ok", p.ok},
-                          {"result", p.result},
-                          {"saved", p.saved},
-                          {"dead", p.dead},
-                          {"simulated", p.simulated}};
-        }
+        nlohmann::json answer =
+            request.is_object() && request.contains("script")
+                ? PlayForked(request)
+                : nlohmann::json{{"error", "a request is {\"script\": ..., \"seed\": N}"}};
         std::string out = answer.dump() + "\n";
         std::fwrite(out.data(), 1, out.size(), stdout);
         std::fflush(stdout);
     }
-    FreshPlay::Finish();
     return 0;
 }
 

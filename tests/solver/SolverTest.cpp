@@ -115,7 +115,8 @@ TEST_F(SolverTest, SolveAllReportsAShippedSolutionThatNoLongerWins) {
                     "/levels' --csv '" + csv + "'");
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("NO LONGER WINS"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("1 of 1 levels solved"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 of 1 levels solved by the solver alone (1 with 3 stars"), std::string::npos)
+        << r.output;
     std::string table = ReadFile(csv);
     EXPECT_EQ(
         table.substr(0, table.find('\n')),
