@@ -62,7 +62,8 @@ bool Setup(const Options& opt, SolverSettings& settings, int& workers) {
     settings.budget = static_cast<double>(opt.getInt("--budget", static_cast<long long>(kDefaultBudget)));
     settings.seed = static_cast<uint64_t>(opt.getInt("--seed", 1));
     unsigned cores = std::thread::hardware_concurrency();
-    workers = static_cast<int>(opt.getInt("--workers", cores > 0 ? cores : 4));
+    workers =
+        static_cast<int>(opt.getInt("--workers", std::min<int>(cores > 0 ? cores : 4, Solver::kMostWorkers)));
     return true;
 }
 

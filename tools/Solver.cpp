@@ -28,8 +28,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Candidates played per round.
-constexpr size_t kBatch = 8;
+// Candidates played per round: as many as a machine has cores, or so (more workers than this idle).
+constexpr size_t kBatch = Solver::kMostWorkers;
 constexpr int kRoutes = 48;
 constexpr int kDepth = 3;
 // Pulsed holds: the first pulse's delay after the rope connects (steps of kPhaseStep up to a

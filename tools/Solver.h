@@ -56,6 +56,8 @@ struct SolveReport {
 
 class Solver {
 public:
+    // Plays go to the workers this many at a time: more workers than this would idle.
+    static constexpr int kMostWorkers = 16;
     Solver(SolverWorkers& workers, SolverSettings settings) : workers_(workers), settings_(settings) {}
     SolveReport Solve(GameMode mode, int level);
 
