@@ -49,6 +49,7 @@ TEST_F(SolverTest, SolvesTheFirstLevelsAndFlagsTheTrivialOne) {
         Ran r = Solve(c.level, out);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("solved: won, 3 stars"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("the budget ran out"), std::string::npos) << r.output;
         EXPECT_EQ(r.output.find("TRIVIAL") != std::string::npos, c.trivial) << r.output;
         nlohmann::json solution = nlohmann::json::parse(ReadFile(out), nullptr, false);
         ASSERT_TRUE(solution.is_object()) << ReadFile(out);
