@@ -35,6 +35,27 @@ protected:
     std::string dir;
 };
 
+// A --solve the solver cannot act on stops at once with the reason and exit status 2.
+TEST_F(SolverTest, RefusesWhatItCannotSolve) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"--solve Normal", "--solve needs two values"},
+             Case{"--solve Normal --budget 5", "--solve needs two values"},
+             Case{"--solve Sideways 1", "--solve wants a family"},
+             Case{"--solve Normal x1", "--solve wants a family"},
+             Case{"--solve Normal 999", "there is no level NormalRemote1/Level 999"},
+             Case{"--solve-all --workers 0", "--workers wants a whole number from 1"},
+         }) {
+        SCOPED_TRACE(c.args);
+        Ran r = RunGame(std::string("--headless ") + c.args);
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 // Chapter 1's first two levels, from the level files alone and within the default budget: the
 // first is won by the plain play (flagged trivial), the second needs the rope round its wheel.
 // The file written replays as a script that expects what the play did.
