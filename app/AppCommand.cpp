@@ -16,6 +16,8 @@ struct OptionSpec {
     bool takesValue;
     bool number = false;
     long long min = 0, max = 0;
+    // A second value follows the first (a command's two arguments).
+    bool secondValue = false;
 };
 constexpr long long kMaxLong = std::numeric_limits<long long>::max();
 const OptionSpec kOptions[] = {
@@ -42,13 +44,19 @@ const OptionSpec kOptions[] = {
     {"--ads-reward", true},
     {"--online", true},
     {"--language", true},
+    {"--budget", true, true, 1, 86400},
+    {"--workers", true, true, 1, 64},
+    {"--out", true},
+    {"--write", false},
+    {"--csv", true},
+    {"--levels", true},
 };
 
 std::optional<OptionSpec> Find(const std::string& name) {
     for (const OptionSpec& o : kOptions)
         if (name == o.name) return o;
     for (const AppCommand& c : AppCommands::All())
-        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue};
+        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue, false, 0, 0, c.takesSecondValue};
     return std::nullopt;
 }
 
@@ -88,6 +96,12 @@ Options::Options(int argc, char** argv) {
                 error_ = name + " wants a whole number from " + std::to_string(spec->min) + " to " +
                          std::to_string(spec->max) + ", got " + value;
         }
+        if (error_.empty() && spec->secondValue) {
+            if (i + 1 < args_.size() && args_[i + 1].rfind("--", 0) != 0 && !args_[i + 1].empty())
+                seconds_[name] = args_[++i];
+            else
+                error_ = name + " needs two values";
+        }
         values_[name] = value;
     }
 }
@@ -99,6 +113,12 @@ bool Options::has(const std::string& flag) const {
 std::optional<std::string> Options::get(const std::string& flag) const {
     auto it = values_.find(flag);
     if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> Options::second(const std::string& flag) const {
+    auto it = seconds_.find(flag);
+    if (it == seconds_.end()) return std::nullopt;
     return it->second;
 }
 

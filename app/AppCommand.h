@@ -21,6 +21,8 @@ public:
     const std::string& error() const { return error_; }
     bool has(const std::string& flag) const;
     std::optional<std::string> get(const std::string& flag) const;
+    // The second value of a flag that takes two (`--solve FAMILY LEVEL`).
+    std::optional<std::string> second(const std::string& flag) const;
     std::string get(const std::string& flag, const std::string& fallback) const;
     // Integer value; fallback when missing or not a number.
     long long getInt(const std::string& flag, long long fallback) const;
@@ -31,6 +33,7 @@ private:
     std::string program_;
     std::vector<std::string> args_;
     std::map<std::string, std::string> values_;
+    std::map<std::string, std::string> seconds_;
     std::string error_;
 };
 
@@ -40,6 +43,8 @@ struct AppCommand {
     std::function<int(const Options&)> run;
     // The flag is followed by a value (a folder, a name).
     bool takesValue = false;
+    // ... and by a second one.
+    bool takesSecondValue = false;
 };
 
 class AppCommands {

@@ -31,31 +31,10 @@
 #include "services/DevSwitch.h"
 #include "services/LevelCatalogue.h"
 #include "services/LevelData.h"
+#include "tools/FreshPlay.h"
 
 namespace zr {
 namespace {
-
-// Stands the game up for a script: the screen, input, the scene (the game or a named sandbox)
-// and the developer switch.
-bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error,
-                  int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
-    Screen::SetSize(width, height, 1.0f);
-    RenderSystem::Install();
-    // The screen a person would see, drawn only when a picture is asked for.
-    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
-    Input::Install();
-    std::string scene = script.value("scene", std::string());
-    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
-        error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
-        return false;
-    }
-    if (dev) DevSwitch::Set(true);
-    // A person's first tap comes once the game is up on its home screen.
-    if (scene.empty())
-        for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)
-            FrameLoop::RunFrame(1.0 / 60.0);
-    return true;
-}
 
 int RunScript(const Options& opt) {
     std::string path = opt.get("--script", "");
@@ -77,7 +56,7 @@ int RunScript(const Options& opt) {
         }
     }
     if (!ScriptRunner::Load(path, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !StartGameFor(script, opt.has("--dev"), error, width, height)) {
+        !FreshPlay::StartGame(script, opt.has("--dev"), error, width, height)) {
         std::printf("FAILED: %s\n", error.c_str());
         return 2;
     }
@@ -98,52 +77,34 @@ struct Replay {
     std::vector<double> frameMs;
 };
 
-std::string replayDir;
-void RemoveReplayDir() {
-    std::error_code ec;
-    if (!replayDir.empty()) std::filesystem::remove_all(replayDir, ec);
-    replayDir.clear();
-}
-
 // One solution from a fresh store and a fresh world.
 Replay ReplayOne(GameMode mode, int level, const std::string& file) {
     Replay out;
     std::string name = std::string(GameModeName(mode)) + " " + std::to_string(level);
-    PlayerPrefs::Close();
-    // Each replay's store lives in a folder of its own, removed when the next one starts.
-    RemoveReplayDir();
-    replayDir = Paths::MakeTempDir("zipline-replay");
-    Paths::SetDataDir(replayDir);
-    FrameLoop::ResetWorld();
-    SceneManager::Reset();
-    Input::Reset();
-    WallClock::UseSystem();
-    Random::InitState(1);
     nlohmann::json script;
     std::string error;
-    if (!ScriptRunner::Load(file, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !StartGameFor(script, false, error)) {
+    if (!ScriptRunner::Load(file, script, error)) {
         out.line = name + ": FAILED (" + error + ")";
         return out;
     }
-    ScriptRunner runner(file);
-    runner.setPrint(false);
-    runner.timeFrames = true;
-    bool ok = runner.Run(script);
-    GameController* game = GameController::instance;
-    int result = game ? game->lastResult() : 0;
+    PlayOutcome play = FreshPlay::Run(script, file, 1, true);
+    if (!play.error.empty()) {
+        out.line = name + ": FAILED (" + play.error + ")";
+        return out;
+    }
+    int result = play.result;
     std::string what = result > 0   ? "won, " + std::to_string(result) + (result == 1 ? " star" : " stars")
                        : result < 0 ? "lost"
                                     : "not finished";
-    out.passed = ok;
+    out.passed = play.ok;
     out.line = name + ": " + what;
-    if (!ok) {
+    if (!play.ok) {
         out.line += " (FAILED)";
-        for (const std::string& l : runner.lines())
+        for (const std::string& l : play.lines)
             if (l.rfind("FAILED", 0) == 0) out.line += "\n    " + l;
     }
-    out.simulated = static_cast<double>(runner.frames) / 60.0;
-    out.frameMs = runner.frameMs;
+    out.simulated = play.simulated;
+    out.frameMs = std::move(play.frameMs);
     return out;
 }
 
@@ -188,8 +149,7 @@ int ReplaySolutions(const Options& opt) {
             "speed: %.0f simulated s in %.2f wall s (%.0fx); frame CPU median %.3f ms, worst %.3f ms\n",
             simulated, wall, wall > 0 ? simulated / wall : 0.0, frames[frames.size() / 2], frames.back());
     }
-    PlayerPrefs::Close();
-    RemoveReplayDir();
+    FreshPlay::Finish();
     Paths::SetDataDir(home);
     std::printf("%d passed, %d failed\n", passed, failed);
     Log::SetQuiet(false);

@@ -57,6 +57,13 @@ void PrintHelp() {
         {"--level N", "with --replay-solutions: only that level"},
         {"--verbose", "with --replay-solutions: show the game's log"},
         {"--version", "print the game's version"},
+        {"--budget S", "with --solve, --solve-all: wall seconds per level (default 60)"},
+        {"--workers N",
+         "with --solve, --solve-all: game processes playing side by side (default: the cores)"},
+        {"--out FILE", "with --solve: where the play found goes (default: a scratch folder)"},
+        {"--write", "with --solve: write the play found as the level's shipped solution"},
+        {"--csv FILE", "with --solve-all: the table as CSV"},
+        {"--levels DIR", "with --solve, --solve-all: read the levels from DIR"},
         {"--help", "this list"},
     };
     std::vector<Line> tools;

@@ -1,0 +1,94 @@
+#include "tools/FreshPlay.h"
+
+#include <filesystem>
+
+#include "core/LevelGenerator.h"
+#include "core/LevelMap.h"
+#include "engine/base/Random.h"
+#include "engine/platform/Paths.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/time/WallClock.h"
+#include "engine/ui/Input.h"
+#include "flow/Controller.h"
+#include "flow/GameController.h"
+#include "flow/GameScenes.h"
+#include "services/DevSwitch.h"
+
+namespace zr {
+namespace {
+
+std::string playDir;
+
+void RemovePlayDir() {
+    std::error_code ec;
+    if (!playDir.empty()) std::filesystem::remove_all(playDir, ec);
+    playDir.clear();
+}
+
+}  // namespace
+
+bool FreshPlay::StartGame(const nlohmann::json& script, bool dev, std::string& error, int width, int height) {
+    Screen::SetSize(width, height, 1.0f);
+    RenderSystem::Install();
+    // The screen a person would see, drawn only when a picture is asked for.
+    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
+    Input::Install();
+    std::string scene = script.value("scene", std::string());
+    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
+        error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
+        return false;
+    }
+    if (dev) DevSwitch::Set(true);
+    // A person's first tap comes once the game is up on its home screen.
+    if (scene.empty())
+        for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)
+            FrameLoop::RunFrame(1.0 / 60.0);
+    return true;
+}
+
+PlayOutcome FreshPlay::Run(const nlohmann::json& script, const std::string& name, uint64_t seed,
+                           bool timeFrames) {
+    PlayOutcome out;
+    PlayerPrefs::Close();
+    // Each play's store lives in a folder of its own, removed when the next one starts.
+    RemovePlayDir();
+    playDir = Paths::MakeTempDir("zipline-play");
+    Paths::SetDataDir(playDir);
+    FrameLoop::ResetWorld();
+    SceneManager::Reset();
+    Input::Reset();
+    WallClock::UseSystem();
+    Random::InitState(seed);
+    std::string error;
+    if (!ScriptRunner::Check(script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
+        !StartGame(script, false, error)) {
+        out.error = error;
+        return out;
+    }
+    ScriptRunner runner(name);
+    runner.setPrint(false);
+    runner.timeFrames = timeFrames;
+    out.ok = runner.Run(script);
+    GameController* game = GameController::instance;
+    out.result = game ? game->lastResult() : 0;
+    if (LevelMap* map = LevelGenerator::CurrentMap()) {
+        LevelResult r = map->Result(0);
+        out.saved = r.saved;
+        out.dead = r.dead;
+    }
+    out.simulated = static_cast<double>(runner.frames) / 60.0;
+    out.lines = runner.lines();
+    out.frameMs = std::move(runner.frameMs);
+    return out;
+}
+
+void FreshPlay::Finish() {
+    PlayerPrefs::Close();
+    RemovePlayDir();
+}
+
+}  // namespace zr
