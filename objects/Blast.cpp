@@ -1,7 +1,8 @@
 #include "objects/Blast.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <vector>
 
 #include "core/Human.h"
 #include "engine/physics/Collider2D.h"
@@ -14,10 +15,13 @@ namespace zr {
 
 int Blast::KillInCircle(Vector2 centre, float radius, uint32_t mask) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius > 0)) return 0;
-    // A person may have several colliders in the circle; each person counts (and dies) once.
-    std::set<Human*> people;
+    // A person may have several colliders in the circle; each person counts (and dies) once, in
+    // the order the query found them (not by address, which differs from one play to the next).
+    std::vector<Human*> people;
     for (Collider2D* c : Physics2D::OverlapCircleAll(centre, radius, mask))
-        if (Human* h = c->gameObject()->GetComponent<Human>()) people.insert(h);
+        if (Human* h = c->gameObject()->GetComponent<Human>();
+            h && std::find(people.begin(), people.end(), h) == people.end())
+            people.push_back(h);
     for (Human* h : people) h->KillHuman();
     return static_cast<int>(people.size());
 }

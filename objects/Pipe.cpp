@@ -16,37 +16,6 @@
 
 namespace zr {
 
-namespace {
-
-// The blower's air is particles that strike bodies: the drawing layer asks the physics world
-// where a particle hits and pushes what it hit. Installed once, by the first pipe.
-void InstallParticlePhysics() {
-    if (ParticlePhysics::installed()) return;
-    ParticlePhysics::SetHooks(
-        [](Vector2 from, Vector2 to, float radius, uint32_t mask, ParticleHit& hit) {
-            Vector2 d = to - from;
-            float len = d.magnitude();
-            if (len <= 0) return false;
-            for (const RaycastHit2D& h : Physics2D::RaycastAll(from, d, len + radius, mask)) {
-                // Air passes zones and other triggers.
-                if (!h.collider || h.collider->isTrigger()) continue;
-                hit.point = h.point;
-                hit.normal = h.normal;
-                hit.object = h.collider->gameObject();
-                return true;
-            }
-            return false;
-        },
-        [](GameObject* object, Vector2 force, Vector2 point) {
-            if (!object) return;
-            Rigidbody2D* body = object->GetComponentInParent<Rigidbody2D>();
-            // A hit's push lasts one physics step: power 5 moves a half-mass ball at a walking pace.
-            if (body && !body->isKinematic()) body->AddForceAtPosition(force, point, ForceMode2D::Force);
-        });
-}
-
-}  // namespace
-
 void Pipe::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("isActivated", isActivated);
@@ -55,7 +24,6 @@ void Pipe::visit(FieldVisitor& v) {
 
 void Pipe::Start() {
     _transform = transform();
-    InstallParticlePhysics();
     if (!std::isfinite(power) || power < kMinPower || power > kMaxPower) {
         Log::Warning("LEVEL: pipe ", gameObject()->path(), " power ", power, " is outside ", kMinPower,
                      " to ", kMaxPower, "; clamped");

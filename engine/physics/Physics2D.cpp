@@ -15,6 +15,7 @@
 #include "engine/physics/internal/Bindings.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 #include "engine/physics/internal/ShapeBuilder.h"
+#include "engine/render/ParticlePhysics.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -211,6 +212,30 @@ bool Physics2D::Install() {
         auto& pw = PW();
         if (pw.autoSimulation) pw.Simulate(Time::fixedDeltaTime());
     });
+    // Colliding particles (the blower's air, a blast's debris) ask the world where they hit and
+    // push the body they strike. Installed with the world, so a particle behaves the same in the
+    // first level a process plays as in any later one.
+    ParticlePhysics::SetHooks(
+        [](Vector2 from, Vector2 to, float radius, uint32_t mask, ParticleHit& hit) {
+            Vector2 d = to - from;
+            float len = d.magnitude();
+            if (len <= 0) return false;
+            for (const RaycastHit2D& h : Physics2D::RaycastAll(from, d, len + radius, mask)) {
+                // Air passes zones and other triggers.
+                if (!h.collider || h.collider->isTrigger()) continue;
+                hit.point = h.point;
+                hit.normal = h.normal;
+                hit.object = h.collider->gameObject();
+                return true;
+            }
+            return false;
+        },
+        [](GameObject* object, Vector2 force, Vector2 point) {
+            if (!object) return;
+            Rigidbody2D* body = object->GetComponentInParent<Rigidbody2D>();
+            // A hit's push lasts one physics step: power 5 moves a half-mass ball at a walking pace.
+            if (body && !body->isKinematic()) body->AddForceAtPosition(force, point, ForceMode2D::Force);
+        });
     return true;
 }
 

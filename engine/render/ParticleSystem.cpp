@@ -1,5 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/scene/World.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,7 +74,7 @@ void ParticleSystem::visit(FieldVisitor& v) {
 }
 
 void ParticleSystem::Awake() {
-    uint64_t seed = randomSeed ? randomSeed : instanceId() * 2654435761ull;
+    uint64_t seed = randomSeed ? randomSeed : World::NextSerial() * 2654435761ull;
     rng_ = static_cast<uint32_t>(seed ^ (seed >> 32)) | 1u;
 }
 

@@ -27,6 +27,7 @@ struct WorldState {
     std::vector<Ref<GameObject>> destroyObjects;
     std::vector<Ref<Component>> destroyComponents;
     int sceneHandle = 1;
+    uint64_t serial = 0;
     int iterating = 0;
 };
 
@@ -289,6 +290,11 @@ void World::Reset() {
     w.destroyObjects.clear();
     w.destroyComponents.clear();
     w.sceneHandle = 1;
+    w.serial = 0;
+}
+
+uint64_t World::NextSerial() {
+    return ++W().serial;
 }
 
 size_t World::LiveComponentCount() {

@@ -3,6 +3,7 @@
 // machinery behind GameObject and Component (activation cascades, Start queue, update lists,
 // deferred destruction). The frame loop calls its phases in the engine's frame order.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,6 +46,9 @@ public:
 
     // Destroys everything at once and clears every engine list (tests, shutdown).
     static void Reset();
+    // 1, 2, 3, ... counted from the last Reset: seeds for what must play out the same in every
+    // play of a process (an object's instance id keeps counting across plays).
+    static uint64_t NextSerial();
 
     // Counts for tests and benchmarks.
     static size_t LiveComponentCount();
