@@ -38,7 +38,10 @@ bool LoadStartScene(const Options& opt) {
     if (!scene.empty()) return GameScenes::LoadNamed(scene);
     if (!GameScenes::LoadGame()) return false;
     // The developer switch: free boosters and skips, open locks, the level map's key C.
-    if (opt.has("--dev")) DevSwitch::Set(true);
+    if (opt.has("--dev")) {
+        DevSwitch::Set(true);
+        DevSwitch::SetDevelopmentBuild(true);
+    }
     return true;
 }
 

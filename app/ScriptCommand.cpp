@@ -48,7 +48,10 @@ bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error,
         error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
         return false;
     }
-    if (dev) DevSwitch::Set(true);
+    if (dev) {
+        DevSwitch::Set(true);
+        DevSwitch::SetDevelopmentBuild(true);
+    }
     // A person's first tap comes once the game is up on its home screen.
     if (scene.empty())
         for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)

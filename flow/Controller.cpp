@@ -51,7 +51,10 @@ GameUI* Hud() {
 void Controller::Awake() {
     Display::setTargetFrameRate(60);
     Display::setSleepTimeout(120);
-    if (Instance == this) DevSwitch::Set(isTest);
+    if (Instance == this) {
+        DevSwitch::Set(isTest);
+        DevSwitch::SetDevelopmentBuild(isTest);
+    }
 }
 
 void Controller::OnDestroy() {}

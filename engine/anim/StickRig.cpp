@@ -10,6 +10,7 @@
 
 #include "engine/anim/StickRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimLibrary.h"
@@ -48,6 +49,7 @@ void StickRig::visit(FieldVisitor& v) {
     Renderer::visit(v);
     v.field("rig", rig_);
     v.field("skin", skin_);
+    v.field("outfit", outfit_);
     v.field("animation", animation_);
     v.field("loop", loop_);
     v.field("timeScale", timeScale_);
@@ -249,6 +251,18 @@ bool StickRig::SetSkin(const std::string& name) {
     return true;
 }
 
+bool StickRig::SetOutfit(const std::string& name) {
+    ensure();
+    if (name.empty() || (data_ && data_->FindOutfit(name))) {
+        outfit_ = name;
+        return true;
+    }
+    Log::Warning("ANIM: rig \"", data_ ? data_->name : rig_, "\" has no outfit \"", name,
+                 "\"; it wears none");
+    outfit_.clear();
+    return false;
+}
+
 void StickRig::setSkinOp(std::string name) {
     SetSkin(name);
 }
@@ -368,8 +382,8 @@ std::vector<RigShape> StickRig::LocalShapes() const {
     if (!d || origin_.size() != d->bones.size()) return out;
     Color mul = tint_ * animTint_;
     auto local = [&](int bone, Vector2 q) { return origin_[bone] + Rotate(q * d->scale, worldAngle_[bone]); };
-    out.reserve(d->parts.size());
-    for (const auto& part : d->parts) {
+    const RigOutfit* outfit = outfit_.empty() ? nullptr : d->FindOutfit(outfit_);
+    auto emit = [&](const RigPart& part) {
         RigShape sh;
         sh.shape = part.shape;
         if (!part.chain.empty()) {
@@ -388,11 +402,16 @@ std::vector<RigShape> StickRig::LocalShapes() const {
         }
         sh.width = part.width * d->scale;
         sh.radius = part.radius * d->scale;
-        sh.color = Greyed(d->Resolve(part.color, skin_), animGrey_) * mul;
+        sh.color = Greyed(d->Resolve(part.color, skin_, outfit), animGrey_) * mul;
         sh.outlineWidth = part.outlineWidth * d->scale;
-        if (sh.outlineWidth > 0) sh.outline = Greyed(d->Resolve(part.outline, skin_), animGrey_) * mul;
+        if (sh.outlineWidth > 0)
+            sh.outline = Greyed(d->Resolve(part.outline, skin_, outfit), animGrey_) * mul;
         out.push_back(sh);
-    }
+    };
+    // An outfit's "under" parts go behind the figure, its "over" parts in front.
+    if (outfit) std::for_each(outfit->under.begin(), outfit->under.end(), emit);
+    std::for_each(d->parts.begin(), d->parts.end(), emit);
+    if (outfit) std::for_each(outfit->over.begin(), outfit->over.end(), emit);
     return out;
 }
 
