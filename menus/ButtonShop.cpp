@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menus/MessageController.h"
 #include "menus/ShopPanel.h"
@@ -39,6 +40,7 @@ void ButtonShop::visit(FieldVisitor& v) {
     v.field("green", green);
     v.field("gray", gray);
     v.field("button", button);
+    v.field("priceOffset", priceOffset);
     v.op("OnClick", this, &ButtonShop::OnClick);
     v.op("FreeCoinRewrad", this, &ButtonShop::FreeCoinRewrad);
 }
@@ -56,6 +58,10 @@ void ButtonShop::Check(int skin, const std::vector<int>& prices) {
     else
         LanguageComponent::Show(useTxt.get(), std::to_string(price));
     SetShown(coinImg, !owned);
+    // A price sits beside its coin; "USE" stands in the middle.
+    if (useTxt)
+        if (RectTransform* r = useTxt->rectTransform())
+            r->setAnchoredPosition({owned ? 0.0f : priceOffset, r->anchoredPosition().y});
     if (backGroundBtn) backGroundBtn->sprite = owned ? white : green;
     if (usingTxt) usingTxt->gameObject()->SetActive(false);
     if (useTxt) useTxt->gameObject()->SetActive(true);

@@ -33,6 +33,8 @@ public:
     SpritePtr white, green, gray;
     // Taken from the object when not set.
     Ref<Button> button;
+    // How far right of the middle a price stands (beside its coin icon).
+    float priceOffset = 12;
 
     void visit(FieldVisitor& v) override;
     void Awake() override;

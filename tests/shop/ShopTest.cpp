@@ -13,9 +13,12 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
+#include "flow/WinGamePanel.h"
 #include "menus/ButtonShop.h"
+#include "menus/MessageController.h"
 #include "menus/ShopPanel.h"
 #include "services/AdsStandIn.h"
 #include "services/Analytics.h"
@@ -104,7 +107,9 @@ TEST_F(ShopTest, BuyingSpendsTheCoinsOnceOrSaysTheyAreTooFew) {
         EXPECT_EQ(SkinButton(0)->isWorn(), !c.bought);
         EXPECT_EQ(Analytics::Count("shop_ball_2"), c.bought ? 1 : 0);
         EXPECT_EQ(Shown("MessagePanel"), !c.bought);
-        if (!c.bought) EXPECT_EQ(TextOf("MessagePanel/Card/Message"), "Not enough coins");
+        if (!c.bought) {
+            EXPECT_EQ(TextOf("MessagePanel/Card/Message"), "Not enough coins");
+        }
         // The top bar's shown counter has rolled to the stored balance.
         EXPECT_EQ(ShownCoins(), std::to_string(PrefInfo::GetCoin()));
         if (c.bought) {
@@ -194,6 +199,30 @@ TEST_F(ShopTest, EveryPersonOfTheNextLevelWearsTheBoughtOutfitInTheirOwnColours)
     StickRig* hero = stage->spider->GetComponentInChildren<StickRig>(true);
     ASSERT_TRUE(hero);
     EXPECT_EQ(hero->outfit(), "");
+}
+
+TEST_F(ShopTest, TheWinPanelsFreeTrialWearsTheSameOutfitAndShowsItsPicture) {
+    AddLevel(1);
+    AddLevel(2);
+    Boot();
+    Start(1);
+    game->OnFinished(game->levelMap(), 3, false);
+    Seconds(1);
+    WinGamePanel* win = WinGamePanel::instance;
+    ASSERT_TRUE(win);
+    win->setCurrentFreeSkinID(4);
+    win->GetFreeTrial();  // the stand-in's advertisement is watched
+    Seconds(0.5);
+    EXPECT_EQ(PrefInfo::GetHumanSkinID(), 4);
+    EXPECT_EQ(PrefInfo1::Instance()->GetSkin(4), 0) << "a trial, not a purchase";
+    MessageController* popup = app->restoreSuccess->GetComponent<MessageController>();
+    ASSERT_TRUE(popup->skinPreview->gameObject()->activeInHierarchy());
+    EXPECT_EQ(popup->skinPreview->sprite->name(), "ui/outfit_4");
+    ASSERT_TRUE(Play(R"({"tap": "MessageOkButton"}, {"until": "shown:NextLevelButton", "timeout": 4},
+        {"tap": "NextLevelButton"}, {"wait": 1.0})"))
+        << Output();
+    ASSERT_TRUE(game->isInGame);
+    EXPECT_EQ(HumanController::instance->humen[0]->GetComponent<StickRig>()->outfit(), "outfit4");
 }
 
 }  // namespace
