@@ -8,7 +8,6 @@
 #include "engine/scene/GameObject.h"
 #include "menus/PanelInterface.h"
 #include "services/ScreenStack.h"
-#include "services/SoundManager.h"
 
 namespace zr {
 
@@ -30,13 +29,11 @@ void Exit::SetUp() {
 }
 
 void Exit::Quit() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
     Log::Info("GAME: the player quits");
     Application::Quit();
 }
 
 void Exit::OnClose() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
     gameObject()->SetActive(false);
 }
 

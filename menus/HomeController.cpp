@@ -300,7 +300,6 @@ void HomeController::OpenChallenge() {
 }
 
 void HomeController::OnClickSettingButton() {
-    ButtonSound();
     Controller* app = Controller::Instance;
     SettingPanel* panel =
         app && app->settingPanel ? app->settingPanel->GetComponent<SettingPanel>() : nullptr;
@@ -315,7 +314,6 @@ void HomeController::OnClickSettingButton() {
 }
 
 void HomeController::OnClickShopBtn() {
-    ButtonSound();
     Controller* app = Controller::Instance;
     ShopPanel* shop = app && app->shopPanel ? app->shopPanel->GetComponent<ShopPanel>() : nullptr;
     if (!shop) {

@@ -6,7 +6,6 @@
 #include "engine/ui/Text.h"
 #include "menus/HomeController.h"
 #include "services/MasterControl.h"
-#include "services/SoundManager.h"
 
 namespace zr {
 
@@ -29,13 +28,11 @@ void MessagePanel::SetUp(const TextKey& title, const TextKey& message, const std
 }
 
 void MessagePanel::OpenLink() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
     if (MasterControl::Instance) MasterControl::Instance->OpenURL(url);
     Leave();
 }
 
 void MessagePanel::OK() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
     Leave();
 }
 

@@ -60,7 +60,6 @@ void RatePanel::OnClickStar(int id) {
 }
 
 void RatePanel::OnClickRate() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
     if (numberRate == 5 && MasterControl::Instance) MasterControl::Instance->OpenURL(StoreLinks::StorePage());
     PrefKeys::Rate.Set(numberRate);
     // The prompt goes; its note stays a moment over the next level.

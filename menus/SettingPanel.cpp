@@ -148,8 +148,9 @@ void SettingPanel::OnClickVibrationOffButton() {
     DisplayButton();
 }
 
+// The language, link and cloud buttons play their sound through their own binding (ButtonUI or
+// the animated family); the handlers stay silent so a press sounds once.
 void SettingPanel::OnClickLanguage(int language) {
-    ButtonSound();
     if (!LanguageManager::Instance) {
         Log::Warning("UI: no language manager; the language stays");
         return;
@@ -159,17 +160,14 @@ void SettingPanel::OnClickLanguage(int language) {
 }
 
 void SettingPanel::OnClickFanpageButton() {
-    ButtonSound();
     Open(StoreLinks::kFanpage);
 }
 
 void SettingPanel::OnClickRateButton() {
-    ButtonSound();
     Open(StoreLinks::StorePage());
 }
 
 void SettingPanel::OnClickCloudButton() {
-    ButtonSound();
     if (CloudSaveController* cloud = CloudSaveController::Find())
         cloud->LoginWithFB_CloudSave();
     else
