@@ -35,7 +35,6 @@ void ShopPanel::visit(FieldVisitor& v) {
     v.op("UpdateButton", this, &ShopPanel::UpdateButton);
     v.op("OnClickCoinBtn", this, &ShopPanel::OnClickCoinBtn);
     v.op("OnClickBallBtn", this, &ShopPanel::OnClickBallBtn);
-    v.op("OnClickHomeButton", this, &ShopPanel::OnClickHomeButton);
 }
 
 void ShopPanel::Init() {
@@ -114,11 +113,6 @@ void ShopPanel::OnClickBallBtn() {
 
 void ShopPanel::Close() {
     gameObject()->SetActive(false);
-}
-
-void ShopPanel::OnClickHomeButton() {
-    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
-    OnBack();
 }
 
 void ShopPanel::OnBack() {

@@ -45,8 +45,6 @@ public:
     void OnClickCoinBtn();
     void OnClickBallBtn();
     void Close() override;
-    // The home button: back to home.
-    void OnClickHomeButton();
 
     // The price of skin id (0 outside the list, logged).
     int PriceOf(int id) const;

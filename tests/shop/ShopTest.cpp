@@ -78,7 +78,7 @@ TEST_F(ShopTest, AFreshStoreWearsTheFirstSkinAndPricesTheOthers) {
         EXPECT_GT(Price(id), 0);
     }
     // A second opening makes no second set of buttons.
-    ASSERT_TRUE(Play(R"({"tap": "ShopHomeButton"}, {"wait": 0.3}, {"tap": "ShopButton"}, {"wait": 0.3})"))
+    ASSERT_TRUE(Play(R"({"tap": "HomeButton"}, {"wait": 0.3}, {"tap": "ShopButton"}, {"wait": 0.3})"))
         << Output();
     EXPECT_EQ(shop->parentOfButton->childCount(), 6);
 }
@@ -180,7 +180,7 @@ TEST_F(ShopTest, EveryPersonOfTheNextLevelWearsTheBoughtOutfitInTheirOwnColours)
     AddLevel(1);
     Boot();
     OpenShop();
-    ASSERT_TRUE(Play(R"({"tap": "Skin1"}, {"wait": 0.3}, {"tap": "ShopHomeButton"}, {"wait": 0.3},
+    ASSERT_TRUE(Play(R"({"tap": "Skin1"}, {"wait": 0.3}, {"tap": "HomeButton"}, {"wait": 0.3},
         {"tap": "PlayButton"}, {"until": "screen:game", "timeout": 3}, {"wait": 0.5})"))
         << Output();
     HumanController* people = HumanController::instance;
