@@ -46,6 +46,7 @@ protected:
         Application::SetQuitHandler(nullptr);
         Application::SetBackgroundHandler(nullptr);
         Application::ClearQuitRequest();
+        Application::SetVersion("");
         ScriptedFlowFixture::TearDown();
     }
     std::vector<std::string> opened;
@@ -118,6 +119,12 @@ TEST_F(ScreensTest, TheUpdateNoticeShowsForANewerRemoteVersionOnly) {
     ASSERT_TRUE(Play(R"({"tap": "NewVersionText"})")) << Output();
     EXPECT_EQ(opened, std::vector<std::string>{StoreLinks::StorePage()});
     EXPECT_EQ(Analytics::Count("home_click_update_now"), 1);
+    // Coming back to the game compares the last remote version again (here with this build updated).
+    Application::SetVersion("1.0.1");
+    PlayerPrefs::SetInt("update_everyweek", 1);
+    ASSERT_TRUE(Play(R"({"focus": false}, {"wait": 0.1}, {"focus": true}, {"wait": 0.1})")) << Output();
+    EXPECT_FALSE(Shown("NewVersionText"));
+    EXPECT_TRUE(Shown("UpdateText"));
 }
 
 TEST_F(ScreensTest, TheBackKeyOnHomeAsksBeforeQuittingAndCancelStays) {
