@@ -70,6 +70,8 @@ void ButtonShop::Check(int skin, const std::vector<int>& prices) {
 }
 
 void ButtonShop::SetCurrentSkinButton() {
+    // A skin worn on trial is not owned: its card turns white too, so the label reads.
+    if (backGroundBtn) backGroundBtn->sprite = white;
     if (useTxt) useTxt->gameObject()->SetActive(false);
     if (usingTxt) usingTxt->gameObject()->SetActive(true);
     SetShown(coinImg, false);

@@ -44,7 +44,8 @@ public:
     // Refreshes the button for skin id at prices[id]: "USE" when owned, else the price with the
     // coin icon; pressable.
     void Check(int id, const std::vector<int>& prices);
-    // Marks the button as the worn skin: the in-use label, no coin icon, not pressable.
+    // Marks the button as the worn skin: the in-use label on the owned card's picture, no coin
+    // icon, not pressable.
     void SetCurrentSkinButton();
     // The preview picture of skin id (the sprite manager's list) and the skin's name.
     void DisplayBall(int id);
