@@ -229,6 +229,9 @@ void Human::OnFellOffLevel() {
 }
 
 void Human::AfterSkin() {
+    // The shop's skins are outfits over the colour variant: skin n wears the rig's "outfitN";
+    // skin 0 wears none.
+    if (ani) ani->SetOutfit(skinID > 0 ? "outfit" + std::to_string(skinID) : std::string());
     PlayLoop("scare");
 }
 

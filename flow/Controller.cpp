@@ -51,7 +51,11 @@ GameUI* Hud() {
 void Controller::Awake() {
     Display::setTargetFrameRate(60);
     Display::setSleepTimeout(120);
-    if (Instance == this) DevSwitch::Set(isTest || DevSwitch::requestedAtStart());
+    if (Instance == this) {
+        bool dev = isTest || DevSwitch::requestedAtStart();
+        DevSwitch::Set(dev);
+        DevSwitch::SetDevelopmentBuild(dev);
+    }
 }
 
 void Controller::OnDestroy() {}

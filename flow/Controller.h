@@ -12,6 +12,7 @@
 #include "engine/time/Coroutine.h"
 #include "services/LevelData.h"
 #include "services/ScreenStack.h"
+#include "services/StoreLinks.h"
 
 namespace zr {
 
@@ -28,11 +29,11 @@ public:
 
     static constexpr int versionCode = 1;
     // Store and social page addresses (build settings).
-    static inline const std::string storeLink = "https://zipline-rescue.example/store/android";
-    static inline const std::string storeLink_IOS = "https://zipline-rescue.example/store/ios";
-    static inline const std::string storeDeveloperLink = "https://zipline-rescue.example/store/android/maker";
-    static inline const std::string storeDeveloper_IOS = "https://zipline-rescue.example/store/ios/maker";
-    static inline const std::string fanpageLink = "https://zipline-rescue.example/community";
+    static inline const std::string storeLink = StoreLinks::kStore;
+    static inline const std::string storeLink_IOS = StoreLinks::kStoreIOS;
+    static inline const std::string storeDeveloperLink = StoreLinks::kStoreDeveloper;
+    static inline const std::string storeDeveloper_IOS = StoreLinks::kStoreDeveloperIOS;
+    static inline const std::string fanpageLink = StoreLinks::kFanpage;
     static int GetVersionCode() { return versionCode; }
 
     // ---- Set in the scene.

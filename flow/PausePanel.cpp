@@ -15,8 +15,8 @@
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 #include "flow/GameUI.h"
+#include "menus/SettingSwitches.h"
 #include "services/LanguageComponent.h"
-#include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
 #include "services/SoundManager.h"
 
@@ -25,8 +25,7 @@ namespace zr {
 namespace {
 
 void Swap(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) {
-    if (on) on->SetActive(isOn);
-    if (off) off->SetActive(!isOn);
+    SettingSwitches::Show(on, off, isOn);
 }
 
 AudioSource* Music() {
@@ -34,9 +33,6 @@ AudioSource* Music() {
 }
 AudioSource* Effects() {
     return SoundManager::Instance ? SoundManager::Instance->sfx.get() : nullptr;
-}
-void ApplySound() {
-    if (SoundManager::Instance) SoundManager::Instance->UpdatePitch();
 }
 
 }  // namespace
@@ -102,31 +98,27 @@ void PausePanel::DisplaySwitches() {
 }
 
 void PausePanel::OnClickMusicOnButton() {
-    PrefInfo1::Instance()->SaveSound(0);
-    ApplySound();
+    SettingSwitches::Set(SettingSwitch::Music, false);
     Swap(SoundOn, soundOff, false);
 }
 void PausePanel::OnClickMusicOffButton() {
-    PrefInfo1::Instance()->SaveSound(1);
-    ApplySound();
+    SettingSwitches::Set(SettingSwitch::Music, true);
     Swap(SoundOn, soundOff, true);
 }
 void PausePanel::OnClickSoundOnButton() {
-    PrefInfo1::Instance()->SaveSfx(0);
-    ApplySound();
+    SettingSwitches::Set(SettingSwitch::Sfx, false);
     Swap(sfxOn, sfxOff, false);
 }
 void PausePanel::OnClickSoundOffButton() {
-    PrefInfo1::Instance()->SaveSfx(1);
-    ApplySound();
+    SettingSwitches::Set(SettingSwitch::Sfx, true);
     Swap(sfxOn, sfxOff, true);
 }
 void PausePanel::OnClickVibrationOnButton() {
-    PrefKeys::Vibration.Set(0);
+    SettingSwitches::Set(SettingSwitch::Vibration, false);
     Swap(vibrationOnButton, vibrationOffButton, false);
 }
 void PausePanel::OnClickVibrationOffButton() {
-    PrefKeys::Vibration.Set(1);
+    SettingSwitches::Set(SettingSwitch::Vibration, true);
     Swap(vibrationOnButton, vibrationOffButton, true);
 }
 

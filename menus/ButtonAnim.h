@@ -3,8 +3,8 @@
 // button squeezes) and cleared when it lifts, over the button or not (it springs back). The scene
 // binds the press (the button's click or the press animation) to Sfx and DoActive, which performs
 // the button's action and then clears the flag. This class has no action of its own: on its own
-// it only squeezes a button whose press is bound elsewhere; each button of the family overrides
-// Action.
+// it only squeezes a button whose press is bound elsewhere; the family's actions are the table of
+// ButtonAction.
 
 #include "engine/scene/Component.h"
 
@@ -32,12 +32,6 @@ public:
 protected:
     // What the button does; nothing here.
     virtual void Action() {}
-    // The panel component T above this button, or the one instance the game keeps.
-    template <class T>
-    T* Owner() const {
-        T* found = GetComponentInParent<T>();
-        return found ? found : T::instance;
-    }
 
 private:
     void SetFlag(bool on);

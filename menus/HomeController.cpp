@@ -13,9 +13,13 @@
 #include "flow/NotiBuyChapter.h"
 #include "flow/NotiComingSoon.h"
 #include "menus/ChallengeButtonManager.h"
+#include "menus/Exit.h"
 #include "menus/HomeTitle.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/MessageController.h"
+#include "menus/SettingPanel.h"
+#include "menus/ShopPanel.h"
+#include "menus/VersionUpdate.h"
 #include "objects/BackGroundManager.h"
 #include "services/DevSwitch.h"
 #include "services/LanguageComponent.h"
@@ -69,6 +73,7 @@ void HomeController::visit(FieldVisitor& v) {
     v.field("settingButton", settingButton);
     v.field("homeButton", homeButton);
     v.field("shopButton", shopButton);
+    v.field("versionUpdate", versionUpdate);
     v.field("fakeBanner", fakeBanner);
     v.field("mainPanel", mainPanel);
     v.field("offset", offset);
@@ -106,11 +111,11 @@ void HomeController::SetUp() {
         OnHideBanner();
     levelMax = NextLevelToPlay();
     LanguageComponent::Show(playText.get(), {"level_n", "LEVEL {0}", {std::to_string(levelMax)}});
-    // Shop and settings open their screens once those exist; until then their entries stay hidden.
-    SetShown(shopButton, false);
-    SetShown(settingButton, false);
+    SetShown(shopButton, true);
+    SetShown(settingButton, true);
     SetShown(homeButton, false);
     SetShown(middlePanel, true);
+    if (versionUpdate) versionUpdate->UpdateVersion(PrefKeys::Version.Get());
 }
 
 void HomeController::Show() {
@@ -251,12 +256,8 @@ void HomeController::PlayChallenge(GameMode mode) {
     Controller* app = Controller::Instance;
     if (!app) return;
     if (!IsChallengeOpen(mode)) {
-        MessageController* popup =
-            app->messagePanel ? app->messagePanel->GetComponent<MessageController>() : nullptr;
-        if (!popup) {
-            Log::Warning("GAME: no message popup to say the challenge is locked");
-            return;
-        }
+        MessageController* popup = MessageController::Shared();
+        if (!popup) return;
         TextKey title = mode == GameMode::Challenge ? TextKey{"challenge_hardest", "HARDEST CHALLENGE"}
                         : mode == GameMode::Time    ? TextKey{"challenge_time", "HURRY UP! CHALLENGE"}
                                                     : TextKey{"challenge_limit", "LIMIT CHALLENGE"};
@@ -294,23 +295,34 @@ void HomeController::OpenChallengeTest() {
 
 void HomeController::OpenChallenge() {
     ButtonSound();
-    Controller* app = Controller::Instance;
-    if (MessageController* popup =
-            app && app->messagePanel ? app->messagePanel->GetComponent<MessageController>() : nullptr)
+    if (MessageController* popup = MessageController::Shared())
         popup->SetUp({"oops", "OOPS!"}, {"feature_coming_soon", "This feature is coming soon!!!"});
 }
 
 void HomeController::OnClickSettingButton() {
+    Controller* app = Controller::Instance;
+    SettingPanel* panel =
+        app && app->settingPanel ? app->settingPanel->GetComponent<SettingPanel>() : nullptr;
+    if (!panel) {
+        Log::Warning("UI: no settings panel in the scene");
+        return;
+    }
     SetShown(middlePanel, false);
     SetShown(homeButton, true);
     SetShown(settingButton, false);
-    if (Controller* app = Controller::Instance; app && app->settingPanel) app->settingPanel->SetActive(true);
+    panel->Active();
 }
 
 void HomeController::OnClickShopBtn() {
+    Controller* app = Controller::Instance;
+    ShopPanel* shop = app && app->shopPanel ? app->shopPanel->GetComponent<ShopPanel>() : nullptr;
+    if (!shop) {
+        Log::Warning("UI: no shop in the scene");
+        return;
+    }
     SetShown(middlePanel, false);
     displayTop();
-    if (Controller* app = Controller::Instance; app && app->shopPanel) app->shopPanel->SetActive(true);
+    shop->Init();
 }
 
 void HomeController::OpenStore() {
@@ -319,7 +331,9 @@ void HomeController::OpenStore() {
 
 void HomeController::OnBack() {
     // The quit dialog, when the scene has one.
-    if (Controller* app = Controller::Instance; app && app->quitPanel) app->quitPanel->SetActive(true);
+    Controller* app = Controller::Instance;
+    if (Exit* dialog = app && app->quitPanel ? app->quitPanel->GetComponent<Exit>() : nullptr)
+        dialog->SetUp();
 }
 
 ZR_REGISTER_COMPONENT(HomeController);

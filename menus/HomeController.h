@@ -17,6 +17,7 @@ namespace zr {
 class HomeTitle;
 class RectTransform;
 class Text;
+class VersionUpdate;
 
 class HomeController : public SingleInstance<HomeController>, public ICleanable {
     ZR_COMPONENT(HomeController)
@@ -31,8 +32,10 @@ public:
     Ref<GameObject> middlePanel;
     Ref<Text> playText;
     Ref<HomeTitle> titleAnim;
-    // Shop and settings entries: hidden until their screens exist.
+    // Shop and settings entries (the home button shows while the settings are open).
     Ref<GameObject> settingButton, homeButton, shopButton;
+    // The update notice.
+    Ref<VersionUpdate> versionUpdate;
     // The fake banner placeholder and the panel that moves with the banner, `offset` units.
     Ref<GameObject> fakeBanner;
     Ref<RectTransform> mainPanel;

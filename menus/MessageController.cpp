@@ -22,7 +22,6 @@ namespace zr {
 
 ZR_REGISTER_COMPONENT(MessageController);
 
-
 void MessageController::visit(FieldVisitor& v) {
     PanelInterface::visit(v);
     v.field("titleText", titleText);
@@ -49,6 +48,14 @@ void MessageController::OnDisable() {
     Get3StarController* offer = Get3StarController::instance;
     if (offer && offer->gameObject() && offer->gameObject()->activeInHierarchy()) offer->isCountDown = true;
     ScreenStack::Close(this);
+}
+
+MessageController* MessageController::Shared() {
+    Controller* app = Controller::Instance;
+    MessageController* popup =
+        app && app->messagePanel ? app->messagePanel->GetComponent<MessageController>() : nullptr;
+    if (!popup) Log::Warning("UI: no message popup in the scene; a message is not shown");
+    return popup;
 }
 
 TextKey MessageController::PlayLabel(int nextLevel) {

@@ -61,6 +61,10 @@ public:
     // Hides the popup at once (the end of its closing animation).
     void ClosePanel() override;
 
+    // The application's message popup (the application controller's messagePanel); null, logged,
+    // when the scene has none.
+    static MessageController* Shared();
+
     // The play button's text for a next level: "PLAY\n<size=30>(LEVEL n)</size>".
     static TextKey PlayLabel(int nextLevel);
 

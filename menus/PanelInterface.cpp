@@ -21,7 +21,11 @@ void PanelInterface::visit(FieldVisitor& v) {
 }
 
 Animator* PanelInterface::closingAnimator() const {
-    Animator* anim = GetComponent<Animator>();
+    return ClosingAnimatorOf(gameObject());
+}
+
+Animator* PanelInterface::ClosingAnimatorOf(const GameObject* go) {
+    Animator* anim = go ? go->GetComponent<Animator>() : nullptr;
     if (!anim || !anim->enabled() || !anim->hasController()) return nullptr;
     auto data = AnimLibrary::Controller(anim->controllerName());
     if (!data) return nullptr;

@@ -10,6 +10,7 @@
 namespace zr {
 
 class Animator;
+class GameObject;
 
 class PanelInterface : public Component {
     ZR_COMPONENT(PanelInterface)
@@ -30,6 +31,8 @@ public:
     // The animator that closes this panel: an enabled one on the panel's object whose controller
     // has the flag "Close"; null when there is none.
     Animator* closingAnimator() const;
+    // The same for any object (the plain panels that close through an animation too).
+    static Animator* ClosingAnimatorOf(const GameObject* go);
 };
 
 }  // namespace zr

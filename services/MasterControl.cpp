@@ -18,6 +18,7 @@
 #include "services/PrefKeys.h"
 #include "services/PrefList.h"
 #include "services/RemoteConfig.h"
+#include "services/StoreLinks.h"
 
 namespace zr {
 
@@ -177,6 +178,11 @@ void MasterControl::LogInternet(int chapter) {
 }
 
 void MasterControl::OpenURL(const std::string& url) {
+    // Only the game's own fixed addresses leave the game.
+    if (!StoreLinks::IsFixed(url)) {
+        Log::Warning("DEVICE: refused to open \"", url, "\" (not one of the game's own addresses)");
+        return;
+    }
     Application::OpenURL(url);
 }
 

@@ -42,7 +42,10 @@ bool FreshPlay::StartGame(const nlohmann::json& script, bool dev, std::string& e
         error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
         return false;
     }
-    if (dev) DevSwitch::Set(true);
+    if (dev) {
+        DevSwitch::Set(true);
+        DevSwitch::SetDevelopmentBuild(true);
+    }
     // A person's first tap comes once the game is up on its home screen.
     if (scene.empty())
         for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)

@@ -77,15 +77,16 @@ void ReadBones(AnimReader& r, const Json& j, RigData& d) {
     }
 }
 
-void ReadParts(AnimReader& r, const Json& j, RigData& d) {
-    d.parts.clear();
+void ReadParts(AnimReader& r, const Json& j, const RigData& d, std::vector<RigPart>& out,
+               const std::string& list) {
+    out.clear();
     if (!j.is_array()) {
-        r.error("parts", "expected a list of parts");
+        r.error(list, "expected a list of parts");
         return;
     }
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& p = j[i];
-        std::string where = "parts[" + std::to_string(i) + "]";
+        std::string where = list + "[" + std::to_string(i) + "]";
         bool chained = p.is_object() && p.contains("bones");
         if (!p.is_object() || (!chained && (!p.contains("bone") || !p["bone"].is_string()))) {
             r.error(where, "a part is an object naming its \"bone\" (or its \"bones\")");
@@ -180,7 +181,46 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
         part.width = std::max(0.0f, part.width);
         part.radius = std::max(0.0f, part.radius);
         part.outlineWidth = std::max(0.0f, part.outlineWidth);
-        d.parts.push_back(part);
+        out.push_back(part);
+    }
+}
+
+// A role no outfit, skin or rig colour gives would draw in the warning colour.
+void CheckRoles(AnimReader& r, const RigData& d, const std::vector<RigPart>& parts, const RigOutfit* outfit,
+                const std::string& list) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        for (const RigColor* c : {&parts[i].color, &parts[i].outline}) {
+            if (c->role.empty() || d.colors.count(c->role) || (outfit && outfit->colors.count(c->role)))
+                continue;
+            bool inSkins = !d.skins.empty();
+            for (const auto& [skin, roles] : d.skins) inSkins = inSkins && roles.count(c->role);
+            if (!inSkins)
+                r.error(list + "[" + std::to_string(i) + "]",
+                        "colour role \"" + c->role + "\" is neither a rig colour nor in every skin");
+        }
+    }
+}
+
+void ReadOutfits(AnimReader& r, const Json& j, RigData& d) {
+    if (!j.is_object()) {
+        r.error("outfits", "expected an object of outfit name: outfit");
+        return;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string where = "outfits: " + it.key();
+        const Json& o = it.value();
+        if (!o.is_object()) {
+            r.error(where, "an outfit is an object");
+            continue;
+        }
+        r.CheckKeys(o, {"colors", "under", "over"}, where);
+        RigOutfit outfit;
+        if (o.contains("colors")) ReadColorMap(r, o["colors"], outfit.colors, where + ": colors");
+        if (o.contains("under")) ReadParts(r, o["under"], d, outfit.under, where + ": under");
+        if (o.contains("over")) ReadParts(r, o["over"], d, outfit.over, where + ": over");
+        CheckRoles(r, d, outfit.under, &outfit, where + ": under");
+        CheckRoles(r, d, outfit.over, &outfit, where + ": over");
+        d.outfits[it.key()] = std::move(outfit);
     }
 }
 
@@ -282,9 +322,10 @@ std::shared_ptr<RigData> RigData::FromJson(const Json& j, const std::string& nam
         r.error("", "a rig file holds an object");
         return nullptr;
     }
-    r.CheckKeys(
-        j, {"kind", "about", "extends", "scale", "mix", "colors", "skins", "bones", "parts", "animations"},
-        "");
+    r.CheckKeys(j,
+                {"kind", "about", "extends", "scale", "mix", "colors", "skins", "bones", "parts", "outfits",
+                 "animations"},
+                "");
     auto d = std::make_shared<RigData>();
     if (j.contains("extends")) {
         std::string baseName;
@@ -321,22 +362,13 @@ std::shared_ptr<RigData> RigData::FromJson(const Json& j, const std::string& nam
         return nullptr;
     }
     if (j.contains("parts")) {
-        ReadParts(r, j["parts"], *d);
+        ReadParts(r, j["parts"], *d, d->parts, "parts");
         // Animations taken from the base show parts by name: find them among the new parts.
         for (auto& [n, a] : d->animations)
             for (auto& tl : a.parts) tl.parts = d->FindParts(tl.name);
     }
-    // A role no skin and no rig colour gives would draw in the warning colour.
-    for (size_t i = 0; i < d->parts.size(); ++i) {
-        for (const RigColor* c : {&d->parts[i].color, &d->parts[i].outline}) {
-            if (c->role.empty() || d->colors.count(c->role)) continue;
-            bool inSkins = !d->skins.empty();
-            for (const auto& [skin, roles] : d->skins) inSkins = inSkins && roles.count(c->role);
-            if (!inSkins)
-                r.error("parts[" + std::to_string(i) + "]",
-                        "colour role \"" + c->role + "\" is neither a rig colour nor in every skin");
-        }
-    }
+    CheckRoles(r, *d, d->parts, nullptr, "parts");
+    if (j.contains("outfits")) ReadOutfits(r, j["outfits"], *d);
     if (j.contains("animations")) {
         const Json& anims = j["animations"];
         if (!anims.is_object()) r.error("animations", "expected an object of name: animation");
@@ -366,6 +398,19 @@ std::vector<int> RigData::FindParts(const std::string& n) const {
 const RigAnimation* RigData::FindAnimation(const std::string& n) const {
     auto it = animations.find(n);
     return it == animations.end() ? nullptr : &it->second;
+}
+
+const RigOutfit* RigData::FindOutfit(const std::string& n) const {
+    auto it = outfits.find(n);
+    return it == outfits.end() ? nullptr : &it->second;
+}
+
+Color RigData::Resolve(const RigColor& c, const std::string& skin, const RigOutfit* outfit) const {
+    if (outfit && !c.role.empty()) {
+        auto it = outfit->colors.find(c.role);
+        if (it != outfit->colors.end()) return it->second;
+    }
+    return Resolve(c, skin);
 }
 
 Color RigData::Resolve(const RigColor& c, const std::string& skin) const {

@@ -25,12 +25,20 @@
 // clockwise, relative to the parent bone. A bone's "at" is its start in its parent's frame (x
 // along the parent). Bones come parents first. An animation's "rotate" keys are the bone's angle
 // relative to its parent; its "translate" keys are added to the bone's "at". A part's colour is a role
-// (looked up in the skin, then in "colors") or "#RRGGBB". "extends" starts from another rig: bones of the
-// same name are replaced and new ones added, colours, skins (role by role) and animations are merged, and
-// "parts", when given, replace all. A "polygon" part is filled through its "points" (at least three, in the
-// bone's frame) with its outline around it. A part with a "name" can be shown and hidden by animations:
-// "show" keys its opacity (0 to 1); a part no playing animation keys is drawn at full opacity, or not at
-// all when it is "hidden" (props such as a phone or a racket that only some animations hold).
+// (looked up in the outfit, then the skin, then in "colors") or "#RRGGBB". "extends" starts from another
+// rig: bones of the same name are replaced and new ones added, colours, skins (role by role), outfits and
+// animations are merged, and "parts", when given, replace all. A "polygon" part is filled through its
+// "points" (at least three, in the bone's frame) with its outline around it. A part with a "name" can be
+// shown and hidden by animations: "show" keys its opacity (0 to 1); a part no playing animation keys is
+// drawn at full opacity, or not at all when it is "hidden" (props such as a phone or a racket that only
+// some animations hold).
+//
+// Outfits are worn over a skin: colours for some roles, and parts drawn under the rig's own parts (a
+// cape) and over them (a hat). An outfit leaves the roles it does not name to the skin, so a figure
+// keeps its skin's colours where the outfit says nothing:
+//
+//     "outfits": { "cap": { "colors": { "legs": "#3F6FB5" },
+//                           "under": [ parts ], "over": [ { "bone": "head", ..., "color": "band" } ] } }
 
 #include <functional>
 #include <map>
@@ -106,6 +114,11 @@ struct RigAnimation {
     std::vector<AnimEvent> events;
 };
 
+struct RigOutfit {
+    std::map<std::string, Color> colors;
+    std::vector<RigPart> under, over;
+};
+
 class RigData {
 public:
     using BaseLookup = std::function<std::shared_ptr<const RigData>(const std::string&)>;
@@ -123,15 +136,20 @@ public:
     std::map<std::string, Color> colors;
     std::map<std::string, std::map<std::string, Color>> skins;
     std::map<std::string, RigAnimation> animations;
+    std::map<std::string, RigOutfit> outfits;
 
     int FindBone(const std::string& n) const;
     // The indices of the parts of that name (empty when none).
     std::vector<int> FindParts(const std::string& n) const;
     const RigAnimation* FindAnimation(const std::string& n) const;
     bool HasSkin(const std::string& n) const { return skins.count(n) > 0; }
+    // Null when the rig has no outfit of that name.
+    const RigOutfit* FindOutfit(const std::string& n) const;
     // The colour of c under the skin (a role missing from both skin and rig reads as magenta, so
     // a data mistake shows).
     Color Resolve(const RigColor& c, const std::string& skin) const;
+    // The same with the outfit's colours first (none when outfit is null).
+    Color Resolve(const RigColor& c, const std::string& skin, const RigOutfit* outfit) const;
 };
 
 }  // namespace zr

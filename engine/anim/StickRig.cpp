@@ -49,6 +49,7 @@ void StickRig::visit(FieldVisitor& v) {
     Renderer::visit(v);
     v.field("rig", rig_);
     v.field("skin", skin_);
+    v.field("outfit", outfit_);
     v.field("animation", animation_);
     v.field("loop", loop_);
     v.field("timeScale", timeScale_);
@@ -250,6 +251,18 @@ bool StickRig::SetSkin(const std::string& name) {
     return true;
 }
 
+bool StickRig::SetOutfit(const std::string& name) {
+    ensure();
+    if (name.empty() || (data_ && data_->FindOutfit(name))) {
+        outfit_ = name;
+        return true;
+    }
+    Log::Warning("ANIM: rig \"", data_ ? data_->name : rig_, "\" has no outfit \"", name,
+                 "\"; it wears none");
+    outfit_.clear();
+    return false;
+}
+
 void StickRig::setSkinOp(std::string name) {
     SetSkin(name);
 }
@@ -384,11 +397,10 @@ std::vector<RigShape> StickRig::LocalShapes() const {
     if (!d || origin_.size() != d->bones.size()) return out;
     Color mul = tint_ * animTint_;
     auto local = [&](int bone, Vector2 q) { return origin_[bone] + Rotate(q * d->scale, worldAngle_[bone]); };
+    const RigOutfit* outfit = outfit_.empty() ? nullptr : d->FindOutfit(outfit_);
     out.reserve(d->parts.size());
-    for (size_t pi = 0; pi < d->parts.size(); ++pi) {
-        const RigPart& part = d->parts[pi];
-        float alpha = pi < partAlpha_.size() ? partAlpha_[pi] : 1.0f;
-        if (alpha <= 0) continue;
+    auto emit = [&](const RigPart& part, float alpha) {
+        if (alpha <= 0) return;
         RigShape sh;
         sh.shape = part.shape;
         if (!part.chain.empty()) {
@@ -407,15 +419,23 @@ std::vector<RigShape> StickRig::LocalShapes() const {
         }
         sh.width = part.width * d->scale;
         sh.radius = part.radius * d->scale;
-        sh.color = Greyed(d->Resolve(part.color, skin_), animGrey_) * mul;
+        sh.color = Greyed(d->Resolve(part.color, skin_, outfit), animGrey_) * mul;
         sh.color.a *= alpha;
         sh.outlineWidth = part.outlineWidth * d->scale;
         if (sh.outlineWidth > 0) {
-            sh.outline = Greyed(d->Resolve(part.outline, skin_), animGrey_) * mul;
+            sh.outline = Greyed(d->Resolve(part.outline, skin_, outfit), animGrey_) * mul;
             sh.outline.a *= alpha;
         }
         out.push_back(sh);
-    }
+    };
+    // An outfit's "under" parts go behind the figure, its "over" parts in front.
+    // Props a playing animation hides (opacity 0) are left out; an outfit is always worn whole.
+    if (outfit)
+        for (const RigPart& part : outfit->under) emit(part, 1.0f);
+    for (size_t pi = 0; pi < d->parts.size(); ++pi)
+        emit(d->parts[pi], pi < partAlpha_.size() ? partAlpha_[pi] : 1.0f);
+    if (outfit)
+        for (const RigPart& part : outfit->over) emit(part, 1.0f);
     return out;
 }
 

@@ -65,6 +65,10 @@ public:
     // ---- Skins. False (reported) for a skin the rig does not have; the skin stays.
     bool SetSkin(const std::string& name);
     const std::string& skin() const { return skin_; }
+    // ---- Outfits, worn over the skin ("" wears none). False (reported) for an outfit the rig does
+    // not have; the figure then wears none.
+    bool SetOutfit(const std::string& name);
+    const std::string& outfit() const { return outfit_; }
 
     // ---- Data.
     const std::string& rigName() const { return rig_; }
@@ -161,6 +165,7 @@ private:
     // Authored.
     std::string rig_;
     std::string skin_ = "skin1";
+    std::string outfit_;
     std::string animation_;
     bool loop_ = true;
     float timeScale_ = 1;

@@ -132,8 +132,11 @@ TEST_F(LevelResultTest, EachWinDrawsItsOwnMultiplierAndItsButtonPaysOnlyAfterThe
         int paid = PrefInfo::GetCoin() - before - 10;
         EXPECT_TRUE(paid == 10 || paid == 40) << "x2 or x5 of the win's 10 coins, paid " << paid;
         ASSERT_TRUE(Play(R"({"wait": 2.5}, {"tap": "NextLevelButton"}, {"wait": 0.5})")) << Output();
-        // The player is sent home first, so the next win starts from the home screen's play button.
-        ASSERT_TRUE(Play(R"({"key": "Back"}, {"until": "screen:home", "timeout": 2})")) << Output();
+        // The player is sent home first, so the next win starts from the home screen's play button
+        // (the back key on home itself would ask to quit).
+        if (ScreenStack::Top() != screen::home) {
+            ASSERT_TRUE(Play(R"({"key": "Back"}, {"until": "screen:home", "timeout": 2})")) << Output();
+        }
     }
 }
 
@@ -147,7 +150,7 @@ TEST_F(LevelResultTest, TheBackKeyActsOnTheScreenOnTop) {
         const char* after;  // the screen after the back key
     };
     const Case cases[] = {
-        {"home", R"({"wait": 0.1})", "home"},
+        {"home: the quit dialog", R"({"wait": 0.1})", "quit"},
         {"chapter menu", R"({"tap": "ChaptersButton"}, {"until": "screen:menuchap", "timeout": 1})", "home"},
         {"level list", R"({"tap": "ChaptersButton"}, {"until": "shown:ChapterMenu", "timeout": 1},
             {"tap": "Chapter1"}, {"until": "screen:menulevel", "timeout": 1})",
