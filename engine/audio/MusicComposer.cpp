@@ -472,7 +472,7 @@ std::vector<Event> DanceEvents() {
     return score.events;
 }
 // Dance: synth bass, brass stabs, a kalimba riff, the electronic kit.
-const Orchestra kDanceOrchestra{108, 62, 38, 89, 24, 96, 88, 104, 0, 100};
+const Orchestra kDanceOrchestra{108, 62, 38, 89, 24, 96, 88, 104, 56, 100};
 
 // ---- The General MIDI form.
 
@@ -549,6 +549,11 @@ MidiScore ToMidi(const std::string& name, const std::vector<Event>& events, cons
         else
             m.notes.push_back({e.at, std::max(e.len, 0.25f), e.part, Key(e.hz), velocity});
     }
+    // Only the parts that play are set up.
+    std::erase_if(m.channels, [&](const MidiScore::Channel& c) {
+        return std::none_of(m.notes.begin(), m.notes.end(),
+                            [&](const MidiScore::Note& n) { return n.channel == c.channel; });
+    });
     return m;
 }
 

@@ -58,9 +58,10 @@ TEST_F(MusicTest, EveryScoreHasItsPartsAndStaysInRange) {
             ++notesPerChannel[n.channel];
         }
         // A background piece has a melody, harmony (accompaniment and held chords), bass and drums.
-        if (name.rfind("bg_", 0) == 0)
+        if (name.rfind("bg_", 0) == 0) {
             for (int channel : {0, 1, 2, 3, MidiScore::kDrums})
                 EXPECT_GT(notesPerChannel[channel], 8) << name << " channel " << channel;
+        }
     }
     EXPECT_TRUE(MusicComposer::Score("no such piece").name.empty());
 }
