@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Paths.h"
 
 // Decoding is all the game does with the music: a minute of Vorbis decodes in a small part of
 // what synthesising it costs, and it happens off the frame loop when a piece is first played.
@@ -34,6 +35,10 @@ std::string SearchDir() {
         SDL_free(base);
         if (HasPieces(beside)) return beside.string();
     }
+    // An installed game keeps its rendered music with its assets.
+    if (std::filesystem::path withAssets = std::filesystem::path(Paths::AssetsDir()) / "music";
+        HasPieces(withAssets))
+        return withAssets.string();
     return ZIPLINE_MUSIC_DIR;
 }
 }  // namespace

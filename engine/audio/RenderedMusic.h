@@ -13,8 +13,9 @@ namespace zr {
 
 class RenderedMusic {
 public:
-    // The folder: the one SetDir named, else $ZIPLINE_MUSIC_DIR, else "music" beside the
-    // executable when it holds rendered pieces, else the build's own music folder.
+    // The folder: the one SetDir named, else $ZIPLINE_MUSIC_DIR, else the first of "music" beside
+    // the executable and "music" in the assets folder that holds rendered pieces, else the
+    // build's own music folder.
     static std::string Dir();
     // Names the folder (an empty string: back to the search above). Tests; call before clips are made.
     static void SetDir(const std::string& dir);
