@@ -95,9 +95,8 @@ int main(int argc, char** argv) {
     for (const std::string& name : pieces) {
         const MidiScore score = MusicComposer::Score(name);
         Synth::Buffer sound = fluid.Render(score);
-        // The level and clean ends: the game finishes each clip again in its own way, so this
-        // only keeps the encoder away from full scale.
-        Synth::Finish(sound, 0.6f, 1.0f, 2.0f);
+        // Finished as the game's clip is (level, clean ends): the game plays it as it is.
+        Synth::Finish(sound, score.peak, score.fadeInMs, score.fadeOutMs);
         if (OggWriter::Write((std::filesystem::path(out) / (name + ".ogg")).string(), sound, 0.4f, name))
             ++written;
     }

@@ -28,6 +28,9 @@ public:
     static void Add(const std::string& name, float seconds, Recipe recipe, Finish finish);
     // As above with the default finish.
     static void Add(const std::string& name, float seconds, Recipe recipe);
+    // Adds a piece of music: the build's rendering of it (RenderedMusic, already finished), or
+    // when there is none (logged) `fallback`'s synthesis with `finish`.
+    static void AddMusic(const std::string& name, float seconds, Recipe fallback, Finish finish);
     // The clip, or null (quietly) when no clip has that name.
     static AudioClipPtr Find(const std::string& name);
     // As Find, but a missing name is logged ("AUDIO: no clip named ...").

@@ -33,6 +33,8 @@ struct MidiScore {
     float seconds = 0;
     // True for a loop: what rings past the end is folded back onto the start.
     bool loop = false;
+    // How the clip is finished (Synth::Finish): its peak and the fades at its ends, in ms.
+    float peak = 0.6f, fadeInMs = 3.0f, fadeOutMs = 12.0f;
     std::vector<Channel> channels;
     std::vector<Note> notes;
     std::vector<Control> controls;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/RenderedMusic.h"
 #include "engine/audio/ScoreRenderer.h"
+#include "engine/audio/SoundEffects.h"
 
 // How a piece is written. Each piece has a major key, a tempo and two four-bar chord
 // progressions (A and B). The melody of A is a two-bar motif (a rhythm pattern and a mostly
@@ -474,6 +474,16 @@ std::vector<Event> DanceEvents() {
 // Dance: synth bass, brass stabs, a kalimba riff, the electronic kit.
 const Orchestra kDanceOrchestra{108, 62, 38, 89, 24, 96, 88, 104, 56, 100};
 
+// How each piece's clip is finished (peak, fades in ms): the build's rendering is finished so,
+// and our own synthesiser's performance too. A loop has the shortest fades, so its seam stays
+// inaudible; the background pieces fade out slowly.
+ClipLibrary::Finish FinishOf(const std::string& name) {
+    if (name == "dance") return {0.6f, 1.0f, 2.0f};
+    if (name == "winSFX") return {0.6f, 2.0f, 80.0f};
+    if (name == "gameOver") return {0.42f, 3.0f, 60.0f};
+    return {0.6f, 5.0f, 400.0f};
+}
+
 // ---- The General MIDI form.
 
 int Key(float hz) {
@@ -634,6 +644,15 @@ std::vector<std::string> MusicComposer::ScoredPieces() {
 }
 
 MidiScore MusicComposer::Score(const std::string& name) {
+    MidiScore score = Written(name);
+    const ClipLibrary::Finish finish = FinishOf(name);
+    score.peak = finish.peak;
+    score.fadeInMs = finish.fadeInMs;
+    score.fadeOutMs = finish.fadeOutMs;
+    return score;
+}
+
+MidiScore MusicComposer::Written(const std::string& name) {
     for (int i = 0; i < kPieces; ++i)
         if (name == "bg_" + std::to_string(i))
             return ToMidi(name, PieceEvents(kStyles[i]), kStyles[i].gm,
@@ -648,13 +667,13 @@ void MusicComposer::Register() {
     for (int i = 0; i < kPieces; ++i) {
         const Style& st = kStyles[i];
         const std::string name = "bg_" + std::to_string(i);
-        ClipLibrary::Add(name, PieceSeconds(st, MakeForm(st)),
-                         RenderedMusic::Or(name, [i] { return Render(i); }),
-                         ClipLibrary::Finish{0.6f, 5.0f, 400.0f});
+        ClipLibrary::AddMusic(
+            name, PieceSeconds(st, MakeForm(st)), [i] { return Render(i); }, FinishOf(name));
     }
-    // A loop: the shortest fades, so its seam stays inaudible.
-    ClipLibrary::Add("dance", kDanceLoopSeconds, RenderedMusic::Or("dance", RenderDance),
-                     ClipLibrary::Finish{0.6f, 1.0f, 2.0f});
+    ClipLibrary::AddMusic("dance", kDanceLoopSeconds, RenderDance, FinishOf("dance"));
+    // The jingles take the places the effects gave them, their recipes as the fallback.
+    ClipLibrary::AddMusic("winSFX", kWinSeconds, SoundEffects::WinJingle, FinishOf("winSFX"));
+    ClipLibrary::AddMusic("gameOver", kLoseSeconds, SoundEffects::LoseJingle, FinishOf("gameOver"));
 }
 
 }  // namespace zr

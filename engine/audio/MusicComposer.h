@@ -39,8 +39,12 @@ public:
     // The clip names of every piece written for the General MIDI synthesiser: the background
     // pieces, "dance", "winSFX" and "gameOver".
     static std::vector<std::string> ScoredPieces();
-    // A piece's General MIDI form; an empty score (no name) for a name not in ScoredPieces().
+    // A piece's General MIDI form with its clip's finish; an empty score (no name) for a name
+    // not in ScoredPieces().
     static MidiScore Score(const std::string& name);
+
+private:
+    static MidiScore Written(const std::string& name);
 };
 
 }  // namespace zr

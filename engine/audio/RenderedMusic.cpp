@@ -99,12 +99,4 @@ std::optional<Synth::Buffer> RenderedMusic::Load(const std::string& name) {
     return out;
 }
 
-ClipLibrary::Recipe RenderedMusic::Or(const std::string& name, ClipLibrary::Recipe fallback) {
-    return [name, fallback = std::move(fallback)]() -> Synth::Buffer {
-        if (std::optional<Synth::Buffer> rendered = Load(name)) return std::move(*rendered);
-        Log::Info("AUDIO: no rendered ", name, " in \"", Dir(), "\"; our own synthesiser plays it");
-        return fallback ? fallback() : Synth::Buffer{};
-    };
-}
-
 }  // namespace zr

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/audio/ClipLibrary.h"
 #include "engine/audio/Synth.h"
 
 namespace zr {
@@ -22,8 +21,6 @@ public:
     // Decodes Dir()/NAME.ogg to mono float at Synth::kRate; nothing when there is no such file
     // (quietly) or it cannot be decoded (logged under AUDIO:). Any thread.
     static std::optional<Synth::Buffer> Load(const std::string& name);
-    // A clip recipe: the rendered piece, or (logged once per piece) `fallback`'s synthesis.
-    static ClipLibrary::Recipe Or(const std::string& name, ClipLibrary::Recipe fallback);
 };
 
 }  // namespace zr

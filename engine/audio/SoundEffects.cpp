@@ -1,8 +1,6 @@
 #include "engine/audio/SoundEffects.h"
 
 #include "engine/audio/ClipLibrary.h"
-#include "engine/audio/MusicComposer.h"
-#include "engine/audio/RenderedMusic.h"
 #include "engine/audio/SynthParts.h"
 
 // Each recipe models what makes the real sound recognisable: a struck object is a few decaying
@@ -625,6 +623,13 @@ B Ads() {
 }
 }  // namespace
 
+std::vector<float> SoundEffects::WinJingle() {
+    return Win();
+}
+std::vector<float> SoundEffects::LoseJingle() {
+    return GameOver();
+}
+
 void SoundEffects::Register() {
     using F = ClipLibrary::Finish;
     ClipLibrary::Add("button", 0.08f, Button, F{0.55f, 0.3f, 5.0f});
@@ -663,9 +668,7 @@ void SoundEffects::Register() {
     ClipLibrary::Add("cupdrop2", 0.4f, CupDrop2, F{0.6f, 0.3f, 20.0f});
     ClipLibrary::Add("waterDrop", 0.32f, WaterDrop, F{0.55f, 0.5f, 20.0f});
     ClipLibrary::Add("water_filling", 2.5f, WaterFilling, F{0.5f, 40.0f, 100.0f});
-    // The win and lose jingles are music: the build's rendering when there is one.
-    ClipLibrary::Add("gameOver", MusicComposer::kLoseSeconds, RenderedMusic::Or("gameOver", GameOver),
-                     F{0.42f, 3.0f, 60.0f});
+    // gameOver and winSFX: music, registered with it.
     ClipLibrary::Add("tiengmuoi", 1.6f, TiengMuoi, F{0.4f, 20.0f, 60.0f});
     ClipLibrary::Add("ditrenco", 1.6f, DiTrenCo, F{0.55f, 1.0f, 40.0f});
     for (int i = 0; i < 3; ++i)
@@ -680,8 +683,6 @@ void SoundEffects::Register() {
     ClipLibrary::Add("slideSFX", 0.7f, Slide, F{0.5f, 3.0f, 40.0f});
     ClipLibrary::Add("tingSFX", 0.9f, Ting, F{0.5f, 0.3f, 60.0f});
     ClipLibrary::Add("ambulanceSFX", 2.0f, Siren, F{0.32f, 5.0f, 60.0f});
-    ClipLibrary::Add("winSFX", MusicComposer::kWinSeconds, RenderedMusic::Or("winSFX", Win),
-                     F{0.6f, 2.0f, 80.0f});
     ClipLibrary::Add("clapSFX", 2.8f, Clapping, F{0.8f, 5.0f, 120.0f});
     ClipLibrary::Add(
         "explodeSFX", 1.1f, [] { return Explosion(230, 1.1f, 0.75f); }, F{0.85f, 0.5f, 60.0f});
