@@ -15,6 +15,7 @@
 #include "engine/audio/RenderedMusic.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Paths.h"
+#include "support/GameProcess.h"
 
 namespace zr {
 namespace {
@@ -108,8 +109,9 @@ TEST_F(MusicTest, TheBuildsRenderingIsWhatPlays) {
         std::optional<Synth::Buffer> decoded = RenderedMusic::Load(name);
         ASSERT_TRUE(decoded) << name;
         AudioClipPtr clip = ClipLibrary::Find(name);
-        // Decoded to the sample the composition's length asks for.
+        // Decoded to the sample the composition's length asks for, and played as decoded.
         EXPECT_EQ(decoded->size(), static_cast<size_t>(clip->samples())) << name;
+        EXPECT_EQ(clip->data(), *decoded) << name;
         AudioClip::Stats s = clip->Measure();
         EXPECT_GT(s.rms, 0.03f) << name;
         EXPECT_LT(s.peak, 0.95f) << name;
@@ -121,6 +123,46 @@ TEST_F(MusicTest, TheBuildsRenderingIsWhatPlays) {
     Synth::Finish(ours, 0.6f, 5.0f, 400.0f);
     EXPECT_NE(ClipLibrary::Find("bg_0")->data(), ours);
 }
+
+#ifdef ZIPLINE_SOUNDTRACK_BINARY
+// The build step without a usable sound font: it says so, succeeds (the build goes on), leaves
+// no rendering behind (not even an earlier one), and the game then plays its own synthesis.
+TEST_F(MusicTest, WithoutASoundFontTheBuildRendersNothingAndTheGameSynthesises) {
+    const std::string dir = Paths::MakeTempDir("zipline-soundtrack");
+    const std::string notAFont = dir + "/not-a-font.sf2";
+    std::ofstream(notAFont) << "RIFF, but no sound font";
+    struct Case {
+        std::string font, says;
+    } cases[] = {
+        {dir + "/no/such/font.sf2", "no General MIDI sound font found"},
+        {notAFont, "did not load"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir + "/music";
+        std::filesystem::create_directories(out);
+        std::ofstream(out + "/bg_2.ogg") << "an earlier rendering";
+        test::Ran ran =
+            test::RunProgram(ZIPLINE_SOUNDTRACK_BINARY,
+                             "--out '" + out + "' --stamp '" + out + "/stamp' --font '" + c.font + "'",
+                             "ASAN_OPTIONS=detect_leaks=0");
+        EXPECT_EQ(ran.status, 0) << ran.output;
+        EXPECT_NE(ran.output.find(c.says), std::string::npos) << ran.output;
+        EXPECT_TRUE(std::filesystem::exists(out + "/stamp")) << c.font;
+        for (const auto& entry : std::filesystem::directory_iterator(out))
+            EXPECT_NE(entry.path().extension(), ".ogg") << entry.path();
+
+        RenderedMusic::SetDir(out);
+        ClipLibrary::ResetForTests();
+        Log::SetQuiet(true);
+        LogCapture log;
+        EXPECT_GT(ClipLibrary::Find("bg_2")->Measure().rms, 0.03f);
+        Log::SetQuiet(false);
+        EXPECT_TRUE(log.contains("AUDIO: no rendered bg_2")) << log.text();
+        std::filesystem::remove_all(out);
+    }
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 }  // namespace
 }  // namespace zr

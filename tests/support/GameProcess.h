@@ -1,6 +1,6 @@
 #pragma once
-// Test helper: runs the built game as a person runs it from a shell and collects what it prints
-// (both streams) and its exit status.
+// Test helper: runs the built game (or another of the build's programs) as a person runs it from a shell and
+// collects what it prints (both streams) and its exit status.
 
 #include <sys/wait.h>
 
@@ -14,9 +14,10 @@ struct Ran {
     std::string output;
 };
 
-// args: a shell word list. env: assignments put before the command ("TMPDIR='/x'"), or empty.
-inline Ran RunGame(const std::string& args, const std::string& env = "") {
-    std::string cmd = env + (env.empty() ? "" : " ") + "'" + ZIPLINE_BINARY + "' " + args + " 2>&1";
+// Runs `binary` (a path) with args, a shell word list. env: assignments put before the command
+// ("TMPDIR='/x'"), or empty.
+inline Ran RunProgram(const std::string& binary, const std::string& args, const std::string& env = "") {
+    std::string cmd = env + (env.empty() ? "" : " ") + "'" + binary + "' " + args + " 2>&1";
     Ran r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -25,6 +26,11 @@ inline Ran RunGame(const std::string& args, const std::string& env = "") {
     int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// The built game, as RunProgram runs it.
+inline Ran RunGame(const std::string& args, const std::string& env = "") {
+    return RunProgram(ZIPLINE_BINARY, args, env);
 }
 
 }  // namespace zr::test
