@@ -472,13 +472,13 @@ std::vector<Event> DanceEvents() {
     return score.events;
 }
 // Dance: synth bass, brass stabs, a kalimba riff, the electronic kit.
-const Orchestra kDanceOrchestra{108, 62, 38, 89, 24, 96, 88, 104, 56, 100};
+const Orchestra kDanceOrchestra{108, 62, 38, 89, 24, 100, 92, 104, 56, 80};
 
 // How each piece's clip is finished (peak, fades in ms): the build's rendering is finished so,
 // and our own synthesiser's performance too. A loop has the shortest fades, so its seam stays
 // inaudible; the background pieces fade out slowly.
 ClipLibrary::Finish FinishOf(const std::string& name) {
-    if (name == "dance") return {0.6f, 1.0f, 2.0f};
+    if (name == "dance") return {0.75f, 1.0f, 2.0f};
     if (name == "winSFX") return {0.6f, 2.0f, 80.0f};
     if (name == "gameOver") return {0.42f, 3.0f, 60.0f};
     return {0.6f, 5.0f, 400.0f};

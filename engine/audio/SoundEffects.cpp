@@ -649,7 +649,7 @@ void SoundEffects::Register() {
     ClipLibrary::Add("water", 0.75f, Water, F{0.65f, 1.0f, 40.0f});
     ClipLibrary::Add("ads", 1.7f, Ads, F{0.55f, 0.5f, 60.0f});
     ClipLibrary::Add("ballExplose", 0.3f, BallExplose, F{0.75f, 0.2f, 15.0f});
-    ClipLibrary::Add("snoring", 2.4f, Snoring, F{0.8f, 20.0f, 60.0f});
+    ClipLibrary::Add("snoring", 2.4f, Snoring, F{0.6f, 20.0f, 60.0f});
     ClipLibrary::Add("fireWork", 1.7f, FireWork, F{0.75f, 2.0f, 60.0f});
     ClipLibrary::Add(
         "chew", 2 * 0.24f + 0.2f, [] { return Chew(200, 2, 0.24f); }, F{0.75f, 1.0f, 30.0f});
