@@ -146,8 +146,12 @@ void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe, Fin
 void ClipLibrary::AddMusic(const std::string& name, float seconds, Recipe fallback, Finish finish) {
     EnsureBuilt();
     Insert(name, seconds, [fallback = std::move(fallback), finish, name]() {
-        // The rendering was finished when it was made: decoded, it plays as it is.
-        if (std::optional<Synth::Buffer> rendered = RenderedMusic::Load(name)) return std::move(*rendered);
+        // The rendering was finished when it was made; only its ends are faded again, since the
+        // encoding leaves them a little off zero.
+        if (std::optional<Synth::Buffer> rendered = RenderedMusic::Load(name)) {
+            Synth::FadeEnds(*rendered, finish.fadeInMs, finish.fadeOutMs);
+            return std::move(*rendered);
+        }
         Log::Info("AUDIO: no rendered ", name, " in \"", RenderedMusic::Dir(),
                   "\"; our own synthesiser plays it");
         return MakeFinished(name, fallback, finish);

@@ -109,9 +109,12 @@ TEST_F(MusicTest, TheBuildsRenderingIsWhatPlays) {
         std::optional<Synth::Buffer> decoded = RenderedMusic::Load(name);
         ASSERT_TRUE(decoded) << name;
         AudioClipPtr clip = ClipLibrary::Find(name);
-        // Decoded to the sample the composition's length asks for, and played as decoded.
-        EXPECT_EQ(decoded->size(), static_cast<size_t>(clip->samples())) << name;
-        EXPECT_EQ(clip->data(), *decoded) << name;
+        // Decoded to the sample the composition's length asks for, and played as decoded
+        // (between the fades at its ends).
+        ASSERT_EQ(decoded->size(), static_cast<size_t>(clip->samples())) << name;
+        const size_t ends = static_cast<size_t>(0.5f * Synth::kRate);
+        EXPECT_TRUE(std::equal(decoded->begin() + ends, decoded->end() - ends, clip->data().begin() + ends))
+            << name;
         AudioClip::Stats s = clip->Measure();
         EXPECT_GT(s.rms, 0.03f) << name;
         EXPECT_LT(s.peak, 0.95f) << name;
