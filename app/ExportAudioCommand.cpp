@@ -1,6 +1,7 @@
-// `zipline --export-audio DIR`: synthesises every clip and writes it as DIR/NAME.wav (16-bit mono,
-// 44.1 kHz), then prints each clip's length, peak and DC offset and the synthesis time, so anyone
-// can listen to the game's sounds and measure them.
+// `zipline --export-audio DIR`: makes every clip (the effects and voices synthesised, the music
+// decoded from the build's rendering or synthesised without one) and writes it as DIR/NAME.wav
+// (16-bit mono, 44.1 kHz), then prints each clip's length, peak and DC offset and the time it
+// took, so anyone can listen to the game's sounds and measure them.
 
 #include <cstdio>
 
@@ -25,13 +26,13 @@ int ExportAudio(const Options& opt) {
         AudioClip::Stats s = clip->Measure();
         std::printf("%-16s %7.3fs %7.3f %+9.5f\n", name.c_str(), clip->length(), s.peak, s.mean);
     }
-    std::printf("synthesised %zu clips in %.1f ms; wrote %d WAV files to %s\n", names.size(),
+    std::printf("made %zu clips in %.1f ms; wrote %d WAV files to %s\n", names.size(),
                 seconds * 1000.0, written, dir.c_str());
     return written == static_cast<int>(names.size()) ? 0 : 1;
 }
 
 const bool registered [[maybe_unused]] = AppCommands::Add(
-    {"--export-audio", "DIR: write every synthesised clip as a WAV file", ExportAudio, true});
+    {"--export-audio", "DIR: write every clip (effects, voices, music) as a WAV file", ExportAudio, true});
 
 }  // namespace
 }  // namespace zr

@@ -1,9 +1,13 @@
-// Start-up cost of the sound synthesiser: every clip made from scratch, on all cores as the game
-// does it and on one core, and each clip alone (to find the expensive recipes).
+// Cost of the game's sound: every clip made from scratch, on all cores and on one core, each clip
+// alone (to find the expensive recipes; the music pieces are decoded from the build's rendering
+// when there is one), and one background piece both ways: decoded, and synthesised by our own
+// synthesiser as it is without a rendering.
 
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/MusicComposer.h"
+#include "engine/audio/RenderedMusic.h"
 #include "engine/audio/ScoreRenderer.h"
 
 using namespace zr;
@@ -43,6 +47,20 @@ void BM_OneClip(benchmark::State& state, const std::string& name) {
         clip->Prepare();
     }
 }
+
+// A background piece as the game makes it from the build's rendering (nothing to decode: 0 ms).
+void BM_DecodeRenderedPiece(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RenderedMusic::Load("bg_0"));
+}
+BENCHMARK(BM_DecodeRenderedPiece)->Unit(benchmark::kMillisecond);
+
+// The same piece synthesised by our own synthesiser, on one core and on the default threads.
+void BM_SynthesisePiece(benchmark::State& state) {
+    ScoreRenderer::SetDefaultThreads(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(MusicComposer::Render(0));
+    ScoreRenderer::SetDefaultThreads(0);
+}
+BENCHMARK(BM_SynthesisePiece)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

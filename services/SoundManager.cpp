@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/ClipLibrary.h"
+#include "engine/audio/MusicComposer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -65,7 +66,7 @@ SoundManager::SoundManager()
       nemdep(ClipLibrary::Find("nemdep")),
       breakGlass(Clips("breakGlass_", 3)),
       stickAngry(Clips("stickAngry_", 3)),
-      bg(Clips("bg_", 3)),
+      bg(Clips("bg_", MusicComposer::kPieces)),
       stickAudio(Clips("stickAudio_", 4)),
       antao(Clips("antao_", 3)) {}
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/audio/MusicComposer.h"
+#include "engine/audio/RenderedMusic.h"
 #include "engine/audio/SoundEffects.h"
 #include "engine/audio/VoiceSounds.h"
 #include "engine/base/Log.h"
@@ -114,16 +115,18 @@ void EnsureBuilt() {
 }
 }  // namespace
 
-void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe, Finish finish) {
-    EnsureBuilt();
+namespace {
+Synth::Buffer MakeFinished(const std::string& name, const ClipLibrary::Recipe& recipe,
+                           ClipLibrary::Finish finish) {
+    Synth::Buffer b = recipe ? recipe() : Synth::Buffer{};
+    if (b.empty()) Log::Warning("AUDIO: recipe for ", name, " made no samples");
+    Synth::Finish(b, finish.peak, finish.fadeInMs, finish.fadeOutMs);
+    return b;
+}
+
+void Insert(const std::string& name, float seconds, AudioClip::Generator generator) {
     LibraryState& s = State();
-    auto generator = [recipe = std::move(recipe), finish, name]() {
-        Synth::Buffer b = recipe ? recipe() : Synth::Buffer{};
-        if (b.empty()) Log::Warning("AUDIO: recipe for ", name, " made no samples");
-        Synth::Finish(b, finish.peak, finish.fadeInMs, finish.fadeOutMs);
-        return b;
-    };
-    auto clip = std::make_shared<AudioClip>(name, AudioClip::Generator(std::move(generator)), Synth::kRate,
+    auto clip = std::make_shared<AudioClip>(name, std::move(generator), Synth::kRate,
                                             static_cast<int>(Synth::Samples(seconds)));
     if (auto it = s.index.find(name); it != s.index.end()) {
         s.clips[it->second] = std::move(clip);
@@ -131,6 +134,28 @@ void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe, Fin
         s.index.emplace(name, s.clips.size());
         s.clips.push_back(std::move(clip));
     }
+}
+}  // namespace
+
+void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe, Finish finish) {
+    EnsureBuilt();
+    Insert(name, seconds,
+           [recipe = std::move(recipe), finish, name]() { return MakeFinished(name, recipe, finish); });
+}
+
+void ClipLibrary::AddMusic(const std::string& name, float seconds, Recipe fallback, Finish finish) {
+    EnsureBuilt();
+    Insert(name, seconds, [fallback = std::move(fallback), finish, name]() {
+        // The rendering was finished when it was made; only its ends are faded again, since the
+        // encoding leaves them a little off zero.
+        if (std::optional<Synth::Buffer> rendered = RenderedMusic::Load(name)) {
+            Synth::FadeEnds(*rendered, finish.fadeInMs, finish.fadeOutMs);
+            return std::move(*rendered);
+        }
+        Log::Info("AUDIO: no rendered ", name, " in \"", RenderedMusic::Dir(),
+                  "\"; our own synthesiser plays it");
+        return MakeFinished(name, fallback, finish);
+    });
 }
 
 void ClipLibrary::Add(const std::string& name, float seconds, Recipe recipe) {

@@ -1,9 +1,10 @@
 #pragma once
-// The game's clips by name. Every clip is synthesised by our own recipes (no recorded samples):
-// the library hands out a clip at once, with its length declared, and makes its samples only
-// when something is to be heard, on a small pool of worker threads (never all at start-up, and
-// never on the frame loop). Names are the fields that hold the clips ("button", "breakGlass_0",
-// "bg_1"), so an exported WAV is named after what plays it.
+// The game's clips by name. Effects and voices are synthesised by our own recipes; the music is
+// decoded from the build's rendering through sampled instruments, or synthesised from the same
+// compositions when there is none. The library hands out a clip at once, with its length
+// declared, and makes its samples only when something is to be heard, on a small pool of worker
+// threads (never all at start-up, and never on the frame loop). Names are the fields that hold
+// the clips ("button", "breakGlass_0", "bg_1"), so an exported WAV is named after what plays it.
 
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     static void Add(const std::string& name, float seconds, Recipe recipe, Finish finish);
     // As above with the default finish.
     static void Add(const std::string& name, float seconds, Recipe recipe);
+    // Adds a piece of music: the build's rendering of it (RenderedMusic, already finished), or
+    // when there is none (logged) `fallback`'s synthesis with `finish`.
+    static void AddMusic(const std::string& name, float seconds, Recipe fallback, Finish finish);
     // The clip, or null (quietly) when no clip has that name.
     static AudioClipPtr Find(const std::string& name);
     // As Find, but a missing name is logged ("AUDIO: no clip named ...").

@@ -4,6 +4,7 @@
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/audio/ScoreRenderer.h"
+#include "engine/audio/SoundEffects.h"
 
 // How a piece is written. Each piece has a major key, a tempo and two four-bar chord
 // progressions (A and B). The melody of A is a two-bar motif (a rhythm pattern and a mostly
@@ -24,6 +25,13 @@ enum class Lead { Marimba, Flute, Square };
 enum class Accomp { Pluck, Piano, Marimba };
 enum class Kit { Light, Brush, Full };
 
+// The General MIDI instruments of a piece's parts (programs 0..127; the kit on the drum
+// channel), and each part's channel volume.
+struct Orchestra {
+    int lead, accomp, bass, pad, kit;
+    int leadVol = 108, accompVol = 84, bassVol = 100, padVol = 56, kitVol = 92;
+};
+
 struct Style {
     int tonic;  // MIDI pitch of the melody's tonic
     float bpm;
@@ -33,15 +41,77 @@ struct Style {
     Kit kit;
     uint32_t seed;
     int rhythmA, rhythmB;
+    Orchestra gm;
 };
 
 // The dance loop: four bars at 124 bpm.
 constexpr float kDanceLoopSeconds = 16 * (60.0f / 124.0f);
 
+// One mood each. General MIDI programs: 9 glockenspiel, 11 vibraphone, 12 marimba, 4 electric
+// piano, 24 nylon guitar, 32 acoustic bass, 33 finger bass, 35 fretless, 45 pizzicato, 46 harp,
+// 48 strings, 56 trumpet, 71 clarinet, 73 flute, 79 ocarina, 88 and 89 pads; kits 0 standard,
+// 8 room, 40 brushes.
 const Style kStyles[MusicComposer::kPieces] = {
-    {72, 104, {0, 4, 5, 3}, {5, 3, 0, 4}, Lead::Marimba, Accomp::Pluck, Kit::Light, 4101, 0, 2},
-    {79, 90, {0, 5, 1, 4}, {3, 4, 2, 5}, Lead::Flute, Accomp::Piano, Kit::Brush, 4202, 1, 3},
-    {77, 120, {0, 3, 5, 4}, {1, 4, 0, 4}, Lead::Square, Accomp::Marimba, Kit::Full, 4303, 3, 0},
+    // Home: bright and welcoming, a marimba tune over a strummed guitar.
+    {72,
+     104,
+     {0, 4, 5, 3},
+     {5, 3, 0, 4},
+     Lead::Marimba,
+     Accomp::Pluck,
+     Kit::Light,
+     4101,
+     0,
+     2,
+     {12, 24, 32, 89, 0}},
+    // Calm play: a flute over electric piano and brushes, for thinking a level through.
+    {79,
+     90,
+     {0, 5, 1, 4},
+     {3, 4, 2, 5},
+     Lead::Flute,
+     Accomp::Piano,
+     Kit::Brush,
+     4202,
+     1,
+     3,
+     {73, 4, 35, 48, 40, 100, 80, 96, 50, 84}},
+    // Busy play: a clarinet bouncing over marimba and a full kit.
+    {77,
+     120,
+     {0, 3, 5, 4},
+     {1, 4, 0, 4},
+     Lead::Square,
+     Accomp::Marimba,
+     Kit::Full,
+     4303,
+     3,
+     0,
+     {71, 12, 33, 48, 0, 104, 80, 100, 44, 92}},
+    // Mischief: pizzicato strings tiptoeing over a harp, for the traps and the thieves.
+    {74,
+     112,
+     {0, 1, 4, 0},
+     {3, 4, 5, 4},
+     Lead::Marimba,
+     Accomp::Pluck,
+     Kit::Light,
+     4404,
+     2,
+     1,
+     {45, 46, 32, 48, 8, 112, 78, 100, 40, 84}},
+    // Adventure: a trumpet over vibraphone and a full kit, for the later chapters.
+    {70,
+     116,
+     {0, 5, 3, 4},
+     {5, 4, 3, 4},
+     Lead::Flute,
+     Accomp::Marimba,
+     Kit::Full,
+     4505,
+     0,
+     3,
+     {56, 11, 33, 88, 0, 96, 80, 100, 52, 92}},
 };
 
 // Two-bar melody rhythms: (onset, length) in eighth notes.
@@ -197,13 +267,38 @@ using I = ScoreRenderer::Instrument;
 using Event = ScoreRenderer::Event;
 // The melodic parts go through the echo; bass and drums stay dry.
 enum Bus { kMelody = 0, kAccomp = 0, kLow = 1 };
+// The MIDI channel of each part.
+enum Part { kLeadPart = 0, kAccompPart = 1, kBassPart = 2, kPadPart = 3, kDrumPart = MidiScore::kDrums };
 
-// Collects a piece's notes, giving each its own noise seed.
+Part PartOf(I instrument) {
+    switch (instrument) {
+        case I::Bass:
+            return kBassPart;
+        case I::Kick:
+        case I::Snare:
+        case I::Hat:
+        case I::Shaker:
+        case I::Clap:
+        case I::Brush:
+            return kDrumPart;
+        case I::Pad:
+            return kPadPart;
+        default:
+            return kAccompPart;
+    }
+}
+
+// Collects a piece's notes, giving each its own noise seed. Pads take none: the built-in
+// synthesiser does not play them, and every other note keeps the seed it always had.
 struct Score {
     std::vector<Event> events;
     uint32_t seed;
     void Add(I instrument, int bus, float at, float len, float hz, float vel, float extra = 0) {
-        events.push_back({instrument, bus, std::max(0.0f, at), len, hz, vel, extra, seed++});
+        AddTo(PartOf(instrument), instrument, bus, at, len, hz, vel, extra);
+    }
+    void AddTo(int part, I instrument, int bus, float at, float len, float hz, float vel, float extra = 0) {
+        const uint32_t s = instrument == I::Pad ? 0u : seed++;
+        events.push_back({instrument, bus, std::max(0.0f, at), len, hz, vel, extra, s, part});
     }
 };
 
@@ -216,7 +311,7 @@ float PieceSeconds(const Style& st, const Form& form) {
     return form.bars * 4 * (60.0f / st.bpm) + 2.0f;
 }
 
-B RenderPiece(const Style& st) {
+std::vector<Event> PieceEvents(const Style& st) {
     const Form form = MakeForm(st);
     const float beat = 60.0f / st.bpm;
     Score score{{}, st.seed * 7919u};
@@ -227,13 +322,14 @@ B RenderPiece(const Style& st) {
         float at = humanize(note.beat * beat), len = note.len * beat;
         switch (st.lead) {
             case Lead::Marimba:
-                score.Add(I::Marimba, kMelody, at, len, Hz(note.midi), 0.55f * note.vel, len + 0.4f);
+                score.AddTo(kLeadPart, I::Marimba, kMelody, at, len, Hz(note.midi), 0.55f * note.vel,
+                            len + 0.4f);
                 break;
             case Lead::Flute:
-                score.Add(I::Flute, kMelody, at, len * 0.95f, Hz(note.midi), 0.4f * note.vel);
+                score.AddTo(kLeadPart, I::Flute, kMelody, at, len * 0.95f, Hz(note.midi), 0.4f * note.vel);
                 break;
             case Lead::Square:
-                score.Add(I::Square, kMelody, at, len * 0.85f, Hz(note.midi), 0.3f * note.vel);
+                score.AddTo(kLeadPart, I::Square, kMelody, at, len * 0.85f, Hz(note.midi), 0.3f * note.vel);
                 break;
         }
     }
@@ -250,6 +346,10 @@ B RenderPiece(const Style& st) {
         if (r > accompBase + 7) r -= 12;
         const int third = Third(root);
         const int tones[4] = {r, r + 7, r + 12, r + 12 + third};
+        // The pad holds each bar's chord (root, third, fifth) from the first A on.
+        if (bar >= 2)
+            for (int v : {r + 12, r + 12 + third, r + 19})
+                score.Add(I::Pad, kAccomp, t0, (last ? 3.5f : 3.9f) * beat, Hz(v), 0.5f);
         // Accompaniment: the last bar is the final chord, rolled.
         if (last) {
             for (int k = 0; k < 4; ++k)
@@ -322,31 +422,26 @@ B RenderPiece(const Style& st) {
         }
     }
 
+    return score.events;
+}
+
+B RenderPiece(const Style& st) {
+    const float beat = 60.0f / st.bpm;
+    const std::vector<Event> events = PieceEvents(st);
     // One buffer: the melodic parts, then a dotted-eighth echo over them (it gives them room),
     // then the dry bass and drums on top. Fresh memory is slow to touch, so there is no second.
-    B mix = Synth::Make(PieceSeconds(st, form));
-    ScoreRenderer::Render(score.events, kMelody, mix);
+    B mix = Synth::Make(PieceSeconds(st, MakeForm(st)));
+    ScoreRenderer::Render(events, kMelody, mix);
     Synth::Echo echo(0.75f * beat, 0.3f, 0.22f);
     for (float& x : mix) x = echo.Process(x);
-    ScoreRenderer::Render(score.events, kLow, mix);
+    ScoreRenderer::Render(events, kLow, mix);
     return mix;
 }
-}  // namespace
 
-std::vector<Note> MusicComposer::Melody(int piece) {
-    return Compose(kStyles[std::clamp(piece, 0, kPieces - 1)]);
-}
-
-Synth::Buffer MusicComposer::Render(int piece) {
-    return RenderPiece(kStyles[std::clamp(piece, 0, kPieces - 1)]);
-}
-
-Synth::Buffer MusicComposer::RenderDance() {
-    // 124 bpm, four bars of vi-IV-I-V in C: four-on-the-floor, claps, off-beat hats, a bouncing
-    // octave bass and chord stabs. Notes that ring past the end are folded back onto the start,
-    // so the loop joins without a gap.
+// The dance groove: 124 bpm, four bars of vi-IV-I-V in C: four-on-the-floor, claps, off-beat
+// hats, a bouncing octave bass, chord stabs and a little riff answering them.
+std::vector<Event> DanceEvents() {
     const float beat = 60.0f / 124.0f;
-    const float loop = kDanceLoopSeconds;
     Score score{{}, 4404};
     const int chords[4] = {5, 3, 0, 4};
     for (int bar = 0; bar < 4; ++bar) {
@@ -370,28 +465,215 @@ Synth::Buffer MusicComposer::RenderDance() {
         for (float at : {1.5f, 3.5f})
             for (int v : {r, r + third, r + 7})
                 score.Add(I::Square, 0, t0 + at * beat, 0.35f * beat, Hz(v + 12), 0.12f);
-        // A little riff on the pluck, answering the stabs.
         const int riff[4] = {r + 12, r + 7 + 12, r + 12 + third, r + 7};
         for (int k = 0; k < 4; ++k)
-            score.Add(I::Pluck, 0, t0 + (2.0f + k * 0.25f) * beat, 0, Hz(riff[k] + 12), 0.2f);
+            score.AddTo(kLeadPart, I::Pluck, 0, t0 + (2.0f + k * 0.25f) * beat, 0, Hz(riff[k] + 12), 0.2f);
     }
+    return score.events;
+}
+// Dance: synth bass, brass stabs, a kalimba riff, the electronic kit.
+const Orchestra kDanceOrchestra{108, 62, 38, 89, 24, 100, 92, 104, 56, 80};
+
+// How each piece's clip is finished (peak, fades in ms): the build's rendering is finished so,
+// and our own synthesiser's performance too. A loop has the shortest fades, so its seam stays
+// inaudible; the background pieces fade out slowly.
+ClipLibrary::Finish FinishOf(const std::string& name) {
+    if (name == "dance") return {0.75f, 1.0f, 2.0f};
+    if (name == "winSFX") return {0.6f, 2.0f, 80.0f};
+    if (name == "gameOver") return {0.42f, 3.0f, 60.0f};
+    return {0.6f, 5.0f, 400.0f};
+}
+
+// ---- The General MIDI form.
+
+int Key(float hz) {
+    return std::clamp(static_cast<int>(std::lround(69.0 + 12.0 * std::log2(hz / 440.0))), 0, 127);
+}
+// The level each instrument's loudest notes are written at: that plays at full velocity.
+float Loudest(I instrument) {
+    switch (instrument) {
+        case I::Marimba:
+        case I::Bass:
+            return 0.55f;
+        case I::Flute:
+            return 0.4f;
+        case I::Square:
+            return 0.3f;
+        case I::Piano:
+            return 0.18f;
+        case I::Pluck:
+            return 0.26f;
+        case I::Kick:
+            return 0.6f;
+        case I::Snare:
+        case I::Clap:
+            return 0.3f;
+        case I::Hat:
+            return 0.14f;
+        case I::Shaker:
+            return 0.11f;
+        case I::Brush:
+            return 0.09f;
+        case I::Pad:
+            return 0.7f;
+    }
+    return 1.0f;
+}
+// General MIDI drum keys: kick 36, snare 38, clap 39, closed and open hats 42 and 46, maracas 70;
+// a brush is the snare of the brush kit.
+int DrumKey(const Event& e) {
+    switch (e.instrument) {
+        case I::Kick:
+            return 36;
+        case I::Snare:
+        case I::Brush:
+            return 38;
+        case I::Clap:
+            return 39;
+        case I::Hat:
+            return e.extra > 0.06f ? 46 : 42;
+        case I::Shaker:
+            return 70;
+        default:
+            return 42;
+    }
+}
+
+MidiScore ToMidi(const std::string& name, const std::vector<Event>& events, const Orchestra& o, float seconds,
+                 bool loop) {
+    MidiScore m;
+    m.name = name;
+    m.seconds = seconds;
+    m.loop = loop;
+    m.channels = {{kLeadPart, o.lead, o.leadVol, 58, 48},
+                  {kAccompPart, o.accomp, o.accompVol, 74, 44},
+                  {kBassPart, o.bass, o.bassVol, 64, 12},
+                  {kPadPart, o.pad, o.padVol, 64, 70},
+                  {kDrumPart, o.kit, o.kitVol, 64, 24}};
+    for (const Event& e : events) {
+        const float level = std::clamp(e.vel / Loudest(e.instrument), 0.0f, 1.0f);
+        const int velocity =
+            std::clamp(static_cast<int>(std::lround(127.0f * std::pow(level, 0.7f))), 1, 127);
+        if (e.part == kDrumPart)
+            m.notes.push_back({e.at, 0.1f, kDrumPart, DrumKey(e), velocity});
+        else
+            m.notes.push_back({e.at, std::max(e.len, 0.25f), e.part, Key(e.hz), velocity});
+    }
+    // Only the parts that play are set up.
+    std::erase_if(m.channels, [&](const MidiScore::Channel& c) {
+        return std::none_of(m.notes.begin(), m.notes.end(),
+                            [&](const MidiScore::Note& n) { return n.channel == c.channel; });
+    });
+    return m;
+}
+
+// The win: a trumpet runs up to a held chord of brass and strings, timpani and a cymbal under
+// it, a glockenspiel sparkling on top (the notes of the built-in jingle).
+MidiScore WinScore() {
+    MidiScore m;
+    m.name = "winSFX";
+    m.seconds = MusicComposer::kWinSeconds;
+    m.channels = {{0, 56, 112, 60, 50}, {1, 61, 92, 70, 50}, {2, 47, 100, 64, 30},
+                  {3, 48, 80, 64, 70},  {4, 9, 70, 80, 60},  {MidiScore::kDrums, 0, 90, 64, 40}};
+    const struct {
+        float at, len;
+        int key, vel;
+    } run[] = {{0.0f, 0.12f, 67, 96},   {0.13f, 0.12f, 72, 100}, {0.26f, 0.12f, 76, 104},
+               {0.39f, 0.28f, 79, 118}, {0.62f, 0.11f, 76, 96},  {0.75f, 1.05f, 84, 120}};
+    for (const auto& n : run) m.notes.push_back({n.at, n.len, 0, n.key, n.vel});
+    for (int k : {72, 76, 79}) m.notes.push_back({0.75f, 1.05f, 1, k, 104});
+    for (int k : {60, 64, 67, 72}) m.notes.push_back({0.75f, 1.1f, 3, k, 90});
+    for (float at : {0.5f, 0.56f, 0.62f, 0.68f}) m.notes.push_back({at, 0.06f, 2, 43, 60});
+    m.notes.push_back({0.75f, 0.6f, 2, 48, 120});
+    m.notes.push_back({0.75f, 0.5f, MidiScore::kDrums, 49, 96});
+    const int sparkle[4] = {84, 88, 91, 96};
+    for (int k = 0; k < 4; ++k) m.notes.push_back({0.85f + 0.09f * k, 0.5f, 4, sparkle[k], 72});
+    return m;
+}
+
+// The loss: a trombone sighs down four semitones and droops on the last, held note, a bassoon
+// an octave under it.
+MidiScore LoseScore() {
+    MidiScore m;
+    m.name = "gameOver";
+    m.seconds = MusicComposer::kLoseSeconds;
+    m.channels = {{0, 57, 112, 60, 45}, {1, 70, 70, 70, 45}, {2, 47, 80, 64, 30}};
+    const float starts[] = {0.0f, 0.42f, 0.84f, 1.26f};
+    const float lens[] = {0.38f, 0.38f, 0.38f, 1.2f};
+    for (int i = 0; i < 4; ++i) {
+        m.notes.push_back({starts[i], lens[i], 0, 55 - i, 100});
+        m.notes.push_back({starts[i], lens[i], 1, 43 - i, 80});
+    }
+    m.notes.push_back({1.26f, 1.0f, 2, 40, 70});
+    // The droop: about a semitone down over the last note (the bend's range is two semitones),
+    // with vibrato coming in.
+    for (int k = 0; k <= 24; ++k) {
+        const float u = static_cast<float>(k) / 24.0f;
+        const int bend = 8192 - static_cast<int>(4300.0f * u * u);
+        m.controls.push_back({1.3f + 1.1f * u, 0, MidiScore::kPitchBend, bend});
+        m.controls.push_back({1.3f + 1.1f * u, 0, 1, static_cast<int>(70.0f * u)});
+    }
+    return m;
+}
+}  // namespace
+
+std::vector<Note> MusicComposer::Melody(int piece) {
+    return Compose(kStyles[std::clamp(piece, 0, kPieces - 1)]);
+}
+
+Synth::Buffer MusicComposer::Render(int piece) {
+    return RenderPiece(kStyles[std::clamp(piece, 0, kPieces - 1)]);
+}
+
+Synth::Buffer MusicComposer::RenderDance() {
+    // Notes that ring past the end are folded back onto the start, so the loop joins without a gap.
+    const float loop = kDanceLoopSeconds;
     B bus = Synth::Make(loop + 1.0f);
-    ScoreRenderer::Render(score.events, 0, bus);
+    ScoreRenderer::Render(DanceEvents(), 0, bus);
     const size_t len = static_cast<size_t>(Synth::Samples(loop));
     for (size_t i = len; i < bus.size(); ++i) bus[i - len] += bus[i];
     bus.resize(len);
     return bus;
 }
 
+std::vector<std::string> MusicComposer::ScoredPieces() {
+    std::vector<std::string> names;
+    for (int i = 0; i < kPieces; ++i) names.push_back("bg_" + std::to_string(i));
+    names.insert(names.end(), {"dance", "winSFX", "gameOver"});
+    return names;
+}
+
+MidiScore MusicComposer::Score(const std::string& name) {
+    MidiScore score = Written(name);
+    const ClipLibrary::Finish finish = FinishOf(name);
+    score.peak = finish.peak;
+    score.fadeInMs = finish.fadeInMs;
+    score.fadeOutMs = finish.fadeOutMs;
+    return score;
+}
+
+MidiScore MusicComposer::Written(const std::string& name) {
+    for (int i = 0; i < kPieces; ++i)
+        if (name == "bg_" + std::to_string(i))
+            return ToMidi(name, PieceEvents(kStyles[i]), kStyles[i].gm,
+                          PieceSeconds(kStyles[i], MakeForm(kStyles[i])), false);
+    if (name == "dance") return ToMidi(name, DanceEvents(), kDanceOrchestra, kDanceLoopSeconds, true);
+    if (name == "winSFX") return WinScore();
+    if (name == "gameOver") return LoseScore();
+    return {};
+}
+
 void MusicComposer::Register() {
     for (int i = 0; i < kPieces; ++i) {
         const Style& st = kStyles[i];
-        ClipLibrary::Add(
-            "bg_" + std::to_string(i), PieceSeconds(st, MakeForm(st)), [i] { return Render(i); },
-            ClipLibrary::Finish{0.6f, 5.0f, 400.0f});
+        const std::string name = "bg_" + std::to_string(i);
+        ClipLibrary::AddMusic(
+            name, PieceSeconds(st, MakeForm(st)), [i] { return Render(i); }, FinishOf(name));
     }
-    // A loop: the shortest fades, so its seam stays inaudible.
-    ClipLibrary::Add("dance", kDanceLoopSeconds, RenderDance, ClipLibrary::Finish{0.6f, 1.0f, 2.0f});
+    ClipLibrary::AddMusic("dance", kDanceLoopSeconds, RenderDance, FinishOf("dance"));
+    // The jingles take the places the effects gave them, their recipes as the fallback.
+    ClipLibrary::AddMusic("winSFX", kWinSeconds, SoundEffects::WinJingle, FinishOf("winSFX"));
+    ClipLibrary::AddMusic("gameOver", kLoseSeconds, SoundEffects::LoseJingle, FinishOf("gameOver"));
 }
 
 }  // namespace zr

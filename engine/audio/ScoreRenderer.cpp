@@ -40,6 +40,8 @@ float Ring(const ScoreRenderer::Event& e) {
             return 0.08f;
         case I::Clap:
             return 0.15f;
+        case I::Pad:
+            return 0.0f;
     }
     return 4.0f;
 }
@@ -172,6 +174,8 @@ void ScoreRenderer::Play(const Event& e, B& bus, float offset) {
         case Instrument::Brush:
             P::AddBurst(bus, at, 0.3f, 3000, 0.5f, 0.01f, 0.08f, e.vel, n);
             break;
+        case Instrument::Pad:
+            break;
     }
 }
 
@@ -186,7 +190,7 @@ void ScoreRenderer::Render(const std::vector<Event>& events, int bus, B& out, in
     // The slicing depends only on the score, so the sums come out bit for bit the same anywhere.
     float ring = 0.1f;
     for (const Event& e : events)
-        if (e.bus == bus) ring = std::max(ring, Ring(e));
+        if (e.bus == bus && e.instrument != Instrument::Pad) ring = std::max(ring, Ring(e));
     const int slices = std::clamp(static_cast<int>(seconds / ring), 1, 16);
     const float span = seconds / static_cast<float>(slices);
     if (threads <= 0) threads = gDefaultThreads.load();

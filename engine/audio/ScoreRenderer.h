@@ -25,15 +25,20 @@ public:
         Hat,
         Shaker,
         Clap,
-        Brush
+        Brush,
+        // Held chords under the tune: only the sampled-instrument rendering plays them, so the
+        // built-in synthesiser sounds as it always has.
+        Pad
     };
     // One note: start (s), held length (s), pitch (Hz), velocity (0..1) and one instrument
-    // setting (Marimba: damping time, 0 = ring out; Hat: decay time), on a numbered mix bus.
+    // setting (Marimba: damping time, 0 = ring out; Hat: decay time), on a numbered mix bus;
+    // `part` is the MIDI channel the note takes in the piece's General MIDI form.
     struct Event {
         Instrument instrument;
         int bus;
         float at, len, hz, vel, extra;
         uint32_t seed;
+        int part = 0;
     };
 
     // Adds every event of bus `bus` into out, on up to `threads` threads (0: the cores less one,

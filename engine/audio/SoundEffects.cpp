@@ -87,15 +87,51 @@ B StarAppear() {
     return b;
 }
 
-// The classic pick-up: a short low note, then a longer higher one.
+// The classic pick-up: a short low note, then a longer higher one. Each note is a bright
+// pulse-like tone written as its harmonics, every one below 15 kHz: nothing folds back around the
+// Nyquist frequency, so the coin rings clean instead of with the hard, inharmonic edge a naive
+// square wave has at these pitches.
 B Coin() {
-    Synth::Osc osc, sine;
-    Synth::OnePole lp(5500);
-    return P::Render(0.42f, [&](float t) {
-        float f = t < 0.07f ? 988.0f : 1319.0f;
-        float env = t < 0.07f ? 1.0f : std::exp(-(t - 0.07f) / 0.11f);
-        return lp.Low(0.6f * osc.Square(f, 0.3f) + 0.4f * sine.Sine(f)) * env;
-    });
+    // Harmonic k of a 30 % pulse has amplitude |sin(pi k 0.3)| / k; above 5.5 kHz they roll off
+    // as under the one-pole filter this replaces. Each harmonic is a rotating phasor (exact, and
+    // a few multiplies a sample), and each note starts and stops over a millisecond or two, so
+    // its edges do not splash noise across the spectrum either.
+    auto note = [](B& b, float at, float len, float f, float tau) {
+        const size_t s0 = static_cast<size_t>(at * Synth::kRate);
+        const size_t n = std::min(b.size() - s0, static_cast<size_t>(len * Synth::kRate));
+        struct Harmonic {
+            float amp, c, s, dc, ds;
+        };
+        std::vector<Harmonic> hs;
+        for (int k = 1; k * f < 15000.0f; ++k) {
+            const double hz = k * static_cast<double>(f);
+            float amp = 0.6f * std::fabs(std::sin(Synth::kPi * static_cast<float>(k) * 0.3f)) /
+                        static_cast<float>(k) * 4.0f / Synth::kPi;
+            if (k == 1) amp += 0.4f;
+            amp /= std::sqrt(1.0f + static_cast<float>((hz / 5500.0) * (hz / 5500.0)));
+            const double w = 2.0 * 3.14159265358979 * hz / Synth::kRate;
+            hs.push_back({amp, 1.0f, 0.0f, static_cast<float>(std::cos(w)), static_cast<float>(std::sin(w))});
+        }
+        const float attack = 0.001f * Synth::kRate, release = 0.002f * Synth::kRate;
+        for (size_t i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) * kDt;
+            float env = tau > 0 ? std::exp(-t / tau) : 1.0f;
+            env *= std::min(1.0f, static_cast<float>(i) / attack) *
+                   std::min(1.0f, static_cast<float>(n - i) / release);
+            float v = 0;
+            for (Harmonic& h : hs) {
+                v += h.amp * h.s;
+                const float c = h.c * h.dc - h.s * h.ds;
+                h.s = h.s * h.dc + h.c * h.ds;
+                h.c = c;
+            }
+            b[s0 + i] += v * env;
+        }
+    };
+    B b = Synth::Make(0.42f);
+    note(b, 0.0f, 0.072f, 988.0f, 0.0f);
+    note(b, 0.07f, 0.35f, 1319.0f, 0.11f);
+    return b;
 }
 
 // Wood on wood: low partials, very short.
@@ -253,23 +289,32 @@ B FireWorkActive() {
     return b;
 }
 
-// A snore: a rattling breath in (the soft palate fluttering at ~30 Hz over a low growl),
-// a pause, then a softer breath out.
+// A snore: a rattling breath in, then a softer breath out. The rattle is the soft palate
+// flapping in the air stream, 25 to 32 times a second and never quite regularly: each flap is a
+// puff of pressure that starts sharply and dies away, heard through the throat's and the nose's
+// resonances, with the low thud of the flaps themselves under it.
 B Snoring() {
     Noise n(39);
-    Synth::Osc flutter, growl;
-    Synth::Svf throat(520, 2.5f), breath(1300, 1.2f);
-    Synth::OnePole dark(900);
+    Synth::Svf throat(480, 3.0f), nose(1100, 2.5f), upper(2600, 2.0f), out(900, 1.2f);
+    Synth::OnePole dark(1400), thud(140);
+    float flap = 0, rate = 26;
     return P::Render(2.4f, [&](float t) {
         float v = 0;
-        if (t < 1.25f) {
-            float env = Synth::Hump(t, 1.25f);
-            float f = 0.5f + 0.5f * flutter.Sine(28.0f + 6.0f * t);
-            float rattle = f * f;
-            v = (dark.Low(n.White()) * 1.4f + throat.Band(growl.Saw(72.0f)) * 0.8f) * rattle * env;
+        if (t < 1.3f) {
+            const float env = Synth::Hump(t, 1.3f);
+            flap += rate * kDt;
+            if (flap >= 1.0f) {
+                flap -= 1.0f;
+                rate = (25.0f + 7.0f * env) * (1.0f + 0.12f * n.White());
+            }
+            // The puff of one flap: sharp start, gone before the next.
+            const float puff = std::exp(-7.0f * flap);
+            const float src = dark.Low(n.White()) * (0.15f + puff);
+            v = (throat.Band(src) + 0.6f * nose.Band(src) + 0.2f * upper.Band(src) +
+                 1.2f * thud.Low(puff - 0.14f)) *
+                env;
         } else if (t > 1.5f) {
-            float u = t - 1.5f;
-            v = breath.Band(n.White()) * Synth::Hump(u, 0.85f) * 0.35f;
+            v = out.Band(n.White()) * Synth::Hump(t - 1.5f, 0.85f) * 0.3f;
         }
         return v;
     });
@@ -578,6 +623,13 @@ B Ads() {
 }
 }  // namespace
 
+std::vector<float> SoundEffects::WinJingle() {
+    return Win();
+}
+std::vector<float> SoundEffects::LoseJingle() {
+    return GameOver();
+}
+
 void SoundEffects::Register() {
     using F = ClipLibrary::Finish;
     ClipLibrary::Add("button", 0.08f, Button, F{0.55f, 0.3f, 5.0f});
@@ -597,7 +649,7 @@ void SoundEffects::Register() {
     ClipLibrary::Add("water", 0.75f, Water, F{0.65f, 1.0f, 40.0f});
     ClipLibrary::Add("ads", 1.7f, Ads, F{0.55f, 0.5f, 60.0f});
     ClipLibrary::Add("ballExplose", 0.3f, BallExplose, F{0.75f, 0.2f, 15.0f});
-    ClipLibrary::Add("snoring", 2.4f, Snoring, F{0.8f, 20.0f, 60.0f});
+    ClipLibrary::Add("snoring", 2.4f, Snoring, F{0.6f, 20.0f, 60.0f});
     ClipLibrary::Add("fireWork", 1.7f, FireWork, F{0.75f, 2.0f, 60.0f});
     ClipLibrary::Add(
         "chew", 2 * 0.24f + 0.2f, [] { return Chew(200, 2, 0.24f); }, F{0.75f, 1.0f, 30.0f});
@@ -616,7 +668,7 @@ void SoundEffects::Register() {
     ClipLibrary::Add("cupdrop2", 0.4f, CupDrop2, F{0.6f, 0.3f, 20.0f});
     ClipLibrary::Add("waterDrop", 0.32f, WaterDrop, F{0.55f, 0.5f, 20.0f});
     ClipLibrary::Add("water_filling", 2.5f, WaterFilling, F{0.5f, 40.0f, 100.0f});
-    ClipLibrary::Add("gameOver", 2.6f, GameOver, F{0.42f, 3.0f, 60.0f});
+    // gameOver and winSFX: music, registered with it.
     ClipLibrary::Add("tiengmuoi", 1.6f, TiengMuoi, F{0.4f, 20.0f, 60.0f});
     ClipLibrary::Add("ditrenco", 1.6f, DiTrenCo, F{0.55f, 1.0f, 40.0f});
     for (int i = 0; i < 3; ++i)
@@ -631,7 +683,6 @@ void SoundEffects::Register() {
     ClipLibrary::Add("slideSFX", 0.7f, Slide, F{0.5f, 3.0f, 40.0f});
     ClipLibrary::Add("tingSFX", 0.9f, Ting, F{0.5f, 0.3f, 60.0f});
     ClipLibrary::Add("ambulanceSFX", 2.0f, Siren, F{0.32f, 5.0f, 60.0f});
-    ClipLibrary::Add("winSFX", 2.1f, Win, F{0.6f, 2.0f, 80.0f});
     ClipLibrary::Add("clapSFX", 2.8f, Clapping, F{0.8f, 5.0f, 120.0f});
     ClipLibrary::Add(
         "explodeSFX", 1.1f, [] { return Explosion(230, 1.1f, 0.75f); }, F{0.85f, 0.5f, 60.0f});

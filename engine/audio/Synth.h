@@ -224,6 +224,9 @@ public:
     // ---- Buffers.
     // Adds src into dst starting at sample offset, scaled by gain (grows dst when needed).
     static void MixInto(Buffer& dst, const Buffer& src, int offset, float gain = 1.0f);
+    // Raised-cosine fades over the first fadeInMs and the last fadeOutMs (each at most half the
+    // clip): the first and last samples become exactly zero.
+    static void FadeEnds(Buffer& b, float fadeInMs, float fadeOutMs);
     // Makes a clip clean: removes DC, fades the ends (ms) and scales the peak to `peak` (< 1).
     static void Finish(Buffer& b, float peak, float fadeInMs = 3.0f, float fadeOutMs = 12.0f);
     // Soft saturation that keeps |x| < 1.

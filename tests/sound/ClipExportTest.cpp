@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
+#include <map>
 
 #include "engine/audio/ClipLibrary.h"
 #include "engine/base/Log.h"
@@ -15,41 +16,63 @@
 namespace zr {
 namespace {
 
+// The power spectrum of x[start, start + n) under a Hann window, n a power of two; bin k is
+// k * rate / n Hz, up to n / 2.
+std::vector<double> PowerSpectrum(const std::vector<float>& x, size_t start, size_t n) {
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < n; ++i) {
+        double w = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / (n - 1));
+        a[i] = start + i < x.size() ? x[start + i] * w : 0.0;
+    }
+    // In-place radix-2 FFT.
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        std::complex<double> step = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                auto u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    std::vector<double> power(n / 2);
+    for (size_t k = 0; k < n / 2; ++k) power[k] = std::norm(a[k]);
+    return power;
+}
+
 // Energy-weighted mean frequency (Hz) over 2048-sample frames taken every 1024 samples.
 float SpectralCentroid(const std::vector<float>& x, int rate) {
     const size_t n = 2048;
     double weighted = 0, total = 0;
-    std::vector<std::complex<double>> a(n);
     for (size_t start = 0; start + n <= x.size(); start += 1024) {
-        for (size_t i = 0; i < n; ++i) {
-            double w = 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / (n - 1));
-            a[i] = x[start + i] * w;
-        }
-        // In-place radix-2 FFT.
-        for (size_t i = 1, j = 0; i < n; ++i) {
-            size_t bit = n >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
-            j ^= bit;
-            if (i < j) std::swap(a[i], a[j]);
-        }
-        for (size_t len = 2; len <= n; len <<= 1) {
-            std::complex<double> step = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
-            for (size_t i = 0; i < n; i += len) {
-                std::complex<double> w = 1;
-                for (size_t k = 0; k < len / 2; ++k, w *= step) {
-                    auto u = a[i + k], v = a[i + k + len / 2] * w;
-                    a[i + k] = u + v;
-                    a[i + k + len / 2] = u - v;
-                }
-            }
-        }
+        std::vector<double> p = PowerSpectrum(x, start, n);
         for (size_t k = 1; k < n / 2; ++k) {
-            double e = std::norm(a[k]);
-            weighted += e * static_cast<double>(k) * rate / n;
-            total += e;
+            weighted += p[k] * static_cast<double>(k) * rate / n;
+            total += p[k];
         }
     }
     return total > 0 ? static_cast<float>(weighted / total) : 0.0f;
+}
+
+// How loud a clip is where it is loudest: the RMS of its loudest 400 ms (all of it when shorter),
+// in dB below full scale. Unweighted; enough to keep the kinds of sound level with each other.
+float LoudestDb(const std::vector<float>& x, int rate) {
+    const size_t window = std::min(x.size(), static_cast<size_t>(0.4 * rate));
+    if (window == 0) return -200.0f;
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sum += static_cast<double>(x[i]) * x[i];
+        if (i >= window) sum -= static_cast<double>(x[i - window]) * x[i - window];
+        if (i + 1 >= window) best = std::max(best, sum);
+    }
+    return static_cast<float>(10.0 * std::log10(std::max(best / static_cast<double>(window), 1e-20)));
 }
 
 TEST(ClipExportTest, EveryClipIsWrittenAudibleAndClean) {
@@ -113,6 +136,68 @@ TEST(ClipExportTest, ClipsSitWhereTheirSoundsBelongInTheSpectrum) {
         EXPECT_GE(centroid, c.lo) << c.clip;
         EXPECT_LE(centroid, c.hi) << c.clip;
     }
+}
+
+// Each kind of sound sits in its own band of loudness, so no voice shouts over the music and no
+// effect is lost under it (the levels the cues then apply come on top).
+TEST(ClipExportTest, EachKindOfSoundIsAsLoudAsTheOthersOfItsKind) {
+    struct Kind {
+        const char* what;
+        float lo, hi;  // dBFS of the loudest 400 ms
+        std::vector<std::string> clips;
+    } kinds[] = {
+        {"voices",
+         -21,
+         -11,
+         {"stickAudio_0", "stickAudio_1", "stickAudio_2", "stickAngry_0", "stickAngry_1", "stickAngry_2",
+          "girlLaugh", "deadSFXs_0", "deadSFXs_1", "deadSFXs_2"}},
+        {"whistle and snore", -24, -11, {"stickAudio_3", "snoring"}},
+        {"music", -22, -12, {"bg_0", "bg_1", "bg_2", "bg_3", "bg_4", "dance"}},
+        {"jingles", -24, -12, {"winSFX", "gameOver"}},
+        {"pick-ups and chimes", -24, -12, {"coin", "starAppear", "tingSFX"}},
+    };
+    std::map<std::string, float> measured;
+    for (const Kind& k : kinds)
+        for (const std::string& name : k.clips) {
+            AudioClipPtr clip = ClipLibrary::Find(name);
+            ASSERT_TRUE(clip) << name;
+            const float db = LoudestDb(clip->data(), clip->frequency());
+            measured[name] = db;
+            EXPECT_GE(db, k.lo) << k.what << ": " << name;
+            EXPECT_LE(db, k.hi) << k.what << ": " << name;
+        }
+    for (const auto& [name, db] : measured) std::printf("  %-14s %6.1f dBFS\n", name.c_str(), db);
+}
+
+// The coin is a bright tone at 988 and 1319 Hz. Made with naive or merely smoothed square
+// waves, the harmonics above the Nyquist frequency fold back as inharmonic tones all over the
+// spectrum: here, in the steady part of its second note, nearly everything lies on the note's
+// harmonics, and next to nothing lies above 16 kHz.
+TEST(ClipExportTest, TheCoinRingsWithoutAliasing) {
+    AudioClipPtr coin = ClipLibrary::Find("coin");
+    ASSERT_TRUE(coin);
+    const auto& d = coin->data();
+    const int rate = coin->frequency();
+    const size_t n = 8192;
+    const size_t start = static_cast<size_t>(0.08 * rate);
+    ASSERT_GE(d.size(), start + n / 2);
+    std::vector<double> p = PowerSpectrum(d, start, n);
+    const double hzPerBin = static_cast<double>(rate) / static_cast<double>(n);
+    double total = 0, high = 0, offHarmonic = 0;
+    for (size_t k = 2; k < p.size(); ++k) {
+        const double hz = static_cast<double>(k) * hzPerBin;
+        total += p[k];
+        if (hz > 16000) high += p[k];
+        // Distance to the nearest harmonic of 1319 Hz.
+        const double harmonic = std::round(hz / 1319.0) * 1319.0;
+        if (std::fabs(hz - harmonic) > 60.0) offHarmonic += p[k];
+    }
+    ASSERT_GT(total, 0.0);
+    const double highDb = 10 * std::log10(std::max(high / total, 1e-30));
+    const double offDb = 10 * std::log10(std::max(offHarmonic / total, 1e-30));
+    std::printf("  coin: %.1f dB above 16 kHz, %.1f dB off its harmonics\n", highDb, offDb);
+    EXPECT_LT(highDb, -70.0);
+    EXPECT_LT(offDb, -45.0);
 }
 
 }  // namespace

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Paths.h"
 #include "engine/time/Time.h"
 #include "prefs/PrefsFixture.h"
 #include "services/PrefKeys.h"
@@ -355,6 +362,49 @@ TEST_F(SoundManagerTest, StartMakesNoClipUnlessToldAndPreloadsOnTheWorkers) {
         // Nobody listens (no device): without preloading not one clip has been made.
         EXPECT_EQ(readyCount(), preload ? static_cast<int>(ClipLibrary::Names().size()) : 0);
     }
+}
+
+// With a sound device open the music starts with the first frame, while its piece is still
+// being made (decoded or synthesised) on a worker: the start never waits for it. The piece here
+// is held back until the frame is over; made on the frame loop, it would hold the frame.
+TEST_F(SoundManagerTest, TheMusicIsMadeOffTheStartUpPath) {
+    const std::string file = Paths::MakeTempDir("zipline-sm-audio") + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    ASSERT_TRUE(AudioMixer::OpenDevice());
+    std::mutex m;
+    std::condition_variable cv;
+    bool released = false;
+    std::thread::id madeOn;
+    auto make = [&] {
+        std::unique_lock lock(m);
+        madeOn = std::this_thread::get_id();
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return released; });
+        return std::vector<float>(22050, 0.1f);
+    };
+    auto piece = std::make_shared<AudioClip>("bg_held", AudioClip::Generator(make), 44100, 22050);
+
+    GameObject* go = GameObject::Create("SoundManager");
+    SoundManager* sm = go->AddComponent<SoundManager>();
+    sm->bg = {piece};
+    const auto before = std::chrono::steady_clock::now();
+    Frame();
+    const auto frame = std::chrono::steady_clock::now() - before;
+    EXPECT_TRUE(sm->sound->isPlaying());
+    EXPECT_EQ(sm->sound->lastPlayed().clip, "bg_held");
+    EXPECT_FALSE(piece->ready());
+    EXPECT_LT(frame, std::chrono::seconds(4));
+    {
+        std::lock_guard lock(m);
+        released = true;
+    }
+    cv.notify_all();
+    ClipLibrary::WaitForBackground();
+    EXPECT_TRUE(piece->ready());
+    EXPECT_NE(madeOn, std::this_thread::get_id());
+    AudioMixer::CloseDevice();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST_F(SoundManagerTest, EveryClipFieldHasASynthesisedClip) {

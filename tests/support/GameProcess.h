@@ -1,6 +1,6 @@
 #pragma once
-// Test helper: runs the built game (or another command) as a person runs it from a shell and
-// collects what it prints (both streams) and its exit status.
+// Test helper: runs the built game (or another command or program of the build) as a person runs
+// it from a shell and collects what it prints (both streams) and its exit status.
 
 #include <sys/wait.h>
 
@@ -26,9 +26,15 @@ inline Ran RunCommand(const std::string& command) {
     return r;
 }
 
-// args: a shell word list. env: assignments put before the command ("TMPDIR='/x'"), or empty.
+// Runs `binary` (a path) with args, a shell word list. env: assignments put before the command
+// ("TMPDIR='/x'"), or empty.
+inline Ran RunProgram(const std::string& binary, const std::string& args, const std::string& env = "") {
+    return RunCommand(env + (env.empty() ? "" : " ") + "'" + binary + "' " + args);
+}
+
+// The built game, as RunProgram runs it.
 inline Ran RunGame(const std::string& args, const std::string& env = "") {
-    return RunCommand(env + (env.empty() ? "" : " ") + "'" + ZIPLINE_BINARY + "' " + args);
+    return RunProgram(ZIPLINE_BINARY, args, env);
 }
 
 }  // namespace zr::test
