@@ -126,6 +126,7 @@ void AdsStandIn::Update() {
                 break;
             case Ending::InterstitialClosed:
                 c->InterstitialCallback(true);
+                LoadInterstitial();
                 break;
         }
     }

@@ -19,7 +19,6 @@ void HouseAdBanner::visit(FieldVisitor& v) {
 void HouseAdBanner::Show() {
     shownFor_ = 0;
     gameObject()->SetActive(true);
-    gameObject()->transform()->SetAsLastSibling();
     Fill();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/time/Time.h"
 #include "engine/time/WallClock.h"
 #include "services/Analytics.h"
@@ -43,6 +44,15 @@ DateTime ReferenceMoment() {
     // An absent key reads as the start of 1990: long enough ago for any pause.
     return PrefInfo::GetMoment(PrefKeys::TimeToShowAds, DateTime::FromLocal(1990, 1, 1, 0, 0, 0, 0));
 }
+
+// Scripts count the interstitials shown so far in the run: {"expect": {"interstitials": N}}.
+const bool kScriptKey [[maybe_unused]] = [] {
+    ScriptRunner::RegisterExpectation("interstitials", [](const nlohmann::json& want, std::string& found) {
+        found = std::to_string(MasterAdsController::InterstitialsShown());
+        return want.is_number_integer() && want.get<int>() == MasterAdsController::InterstitialsShown();
+    });
+    return true;
+}();
 
 }  // namespace
 
