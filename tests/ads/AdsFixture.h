@@ -3,8 +3,10 @@
 // test says so), the pacing's run counters and the reminder channel reset, the adapter chosen per
 // test, and helpers to reach the house screens the way a player sees them.
 
+#include <filesystem>
 #include <string>
 
+#include "engine/platform/LocalNotifications.h"
 #include "flow/FlowFixture.h"
 #include "services/HouseAdScreen.h"
 #include "services/HouseAds.h"
@@ -20,6 +22,9 @@ protected:
     void SetUp() override {
         ScriptedFlowFixture::SetUp();
         LocalNotificationManager::Reset();
+        LocalNotifications::SetPresenter(nullptr);
+        std::error_code ec;
+        std::filesystem::remove(LocalNotifications::FilePath(), ec);
         PrefKeys::AdsSeenRun.Set(1);
     }
     void TearDown() override {
