@@ -20,8 +20,8 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
 #include "services/AdsStandIn.h"
-#include "services/MasterAdsController.h"
 #include "services/LanguageManager.h"
+#include "services/MasterAdsController.h"
 #include "services/MasterControl.h"
 #include "services/RemoteConfig.h"
 

@@ -78,8 +78,7 @@ void AdsStandIn::LoadRewardedVideo() {
     // fails (one made ahead of time simply finds nothing).
     if (Current().reward == Reward::Failed) {
         if (controller_->showReward) Queue(Ending::Failed);
-    }
-    else
+    } else
         controller_->SetLoadedReward(this);
 }
 

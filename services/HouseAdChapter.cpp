@@ -21,10 +21,11 @@ void HouseAdChapter::Fill() {
     const int scenery = (chapter - 1) % kSceneryCount + 1;
     if (picture) picture->sprite = Sprites::Get("bg_chapter" + std::to_string(scenery));
     if (title)
-        LanguageComponent::Show(title.get(),
-                                {"house_ad_chapter_title", "CHAPTER {0} IS WAITING!", {std::to_string(chapter)}});
+        LanguageComponent::Show(
+            title.get(), {"house_ad_chapter_title", "CHAPTER {0} IS WAITING!", {std::to_string(chapter)}});
     if (message)
-        LanguageComponent::Show(message.get(), {"house_ad_chapter_text", "New rooftops, new hazards, new rescues."});
+        LanguageComponent::Show(message.get(),
+                                {"house_ad_chapter_text", "New rooftops, new hazards, new rescues."});
 }
 
 }  // namespace zr

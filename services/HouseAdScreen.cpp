@@ -31,7 +31,8 @@ float HouseAdScreen::CloseDelay() const {
 }
 
 float HouseAdScreen::RewardDuration() const {
-    return std::clamp(std::isfinite(rewardSeconds) ? rewardSeconds : kMaxRewardSeconds, 1.0f, kMaxRewardSeconds);
+    return std::clamp(std::isfinite(rewardSeconds) ? rewardSeconds : kMaxRewardSeconds, 1.0f,
+                      kMaxRewardSeconds);
 }
 
 bool HouseAdScreen::isCloseShown() const {
@@ -68,7 +69,8 @@ void HouseAdScreen::ShowCountdown() {
     countdownText->gameObject()->SetActive(counting);
     if (!counting) return;
     if (kind_ == Kind::Interstitial)
-        LanguageComponent::Show(countdownText.get(), {"house_ad_close_in", "CLOSE IN {0}", {std::to_string(seconds)}});
+        LanguageComponent::Show(countdownText.get(),
+                                {"house_ad_close_in", "CLOSE IN {0}", {std::to_string(seconds)}});
     else
         LanguageComponent::Show(countdownText.get(),
                                 {"house_ad_reward_in", "REWARD IN {0}", {std::to_string(seconds)}});
@@ -79,7 +81,8 @@ void HouseAdScreen::Update() {
     elapsed_ += Time::unscaledDeltaTime();
     ShowCountdown();
     if (kind_ == Kind::Interstitial) {
-        if (closeButton && !closeButton->activeSelf() && elapsed_ >= CloseDelay()) closeButton->SetActive(true);
+        if (closeButton && !closeButton->activeSelf() && elapsed_ >= CloseDelay())
+            closeButton->SetActive(true);
     } else if (elapsed_ >= RewardDuration()) {
         End(Ending::Earned);
     }

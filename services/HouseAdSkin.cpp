@@ -25,7 +25,8 @@ void HouseAdSkin::Fill() {
     if (picture) picture->sprite = Sprites::Get("ui/skin_preview_" + std::to_string(skin));
     if (title) LanguageComponent::Show(title.get(), {"house_ad_skin_title", "NEW LOOKS IN THE SHOP!"});
     if (message)
-        LanguageComponent::Show(message.get(), {"house_ad_skin_text", "Dress your rescuers in bright colours."});
+        LanguageComponent::Show(message.get(),
+                                {"house_ad_skin_text", "Dress your rescuers in bright colours."});
 }
 
 }  // namespace zr

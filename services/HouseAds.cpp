@@ -26,8 +26,8 @@ void HouseAds::Init(MasterAdsController& controller, std::function<void()> done)
 }
 
 const std::vector<Ref<HouseAdScreen>>& HouseAds::Screens() {
-    bool stale = screens_.empty() ||
-                 std::any_of(screens_.begin(), screens_.end(), [](const auto& s) { return !s; });
+    bool stale =
+        screens_.empty() || std::any_of(screens_.begin(), screens_.end(), [](const auto& s) { return !s; });
     if (stale) {
         screens_.clear();
         for (HouseAdScreen* s : World::FindObjectsOfType<HouseAdScreen>(true)) screens_.emplace_back(s);

@@ -84,14 +84,16 @@ DateTime LocalNotificationManager::FireTime(const DateTime& now, int delayMinute
     return fire;
 }
 
-bool LocalNotificationManager::Set(int id, int delayMinutes, const std::string& title, const std::string& text) {
+bool LocalNotificationManager::Set(int id, int delayMinutes, const std::string& title,
+                                   const std::string& text) {
     return LocalNotifications::Schedule(
         {id, Application::identifier(), title, text, FireTime(WallClock::Now(), delayMinutes)});
 }
 
 void LocalNotificationManager::SetNotification() {
     if (notiTexts.empty()) return;
-    if (!LocalNotifications::CancelAll()) Log::Warning("NOTIFY: the earlier reminders could not be cancelled");
+    if (!LocalNotifications::CancelAll())
+        Log::Warning("NOTIFY: the earlier reminders could not be cancelled");
     const std::string titles[] = {Text("reminder_title_play"), Text("reminder_title_go")};
     std::vector<std::string> messages;
     try {

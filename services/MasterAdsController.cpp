@@ -70,7 +70,8 @@ std::string MasterAdsController::AdapterChoice() {
     if (!override_.empty()) return override_;
     std::string stored = PlayerPrefs::GetString(kAdapterKey, "");
     if (stored == "house" || stored == "standin") return stored;
-    if (!stored.empty()) Log::Warning("ADS: \"", kAdapterKey, "\" = \"", stored, "\" is not house or standin; ignored");
+    if (!stored.empty())
+        Log::Warning("ADS: \"", kAdapterKey, "\" = \"", stored, "\" is not house or standin; ignored");
     return default_.empty() ? "standin" : default_;
 }
 
@@ -118,7 +119,8 @@ void MasterAdsController::Init(MasterControl& facade) {
             Log::Error("ADS: an adapter failed to start: ", e.what());
         }
     }
-    Log::Info("ADS: ", adsControllers.size(), " adapter(s): ", choice, firstRun_ ? " (first run: no interstitials)" : "");
+    Log::Info("ADS: ", adsControllers.size(), " adapter(s): ", choice,
+              firstRun_ ? " (first run: no interstitials)" : "");
     LoadAdsSettings();
 }
 
@@ -127,8 +129,10 @@ void MasterAdsController::LoadAdsSettings() {
     adSetting_play_list = SplitNumbers<int>(PrefKeys::AdSettingPlay);
     adSetting_time_normal_list = SplitNumbers<int>(PrefKeys::AdSettingTimeNormal);
     adSetting_time_reward = PrefKeys::AdSettingTimeReward.Get();
-    if (adSetting_level_list.size() < 4 || adSetting_play_list.size() < 4 || adSetting_time_normal_list.size() < 4)
-        Log::Warning("ADS: a pacing list has fewer than four entries; its last entry stands for the missing ones");
+    if (adSetting_level_list.size() < 4 || adSetting_play_list.size() < 4 ||
+        adSetting_time_normal_list.size() < 4)
+        Log::Warning(
+            "ADS: a pacing list has fewer than four entries; its last entry stands for the missing ones");
 }
 
 bool MasterAdsController::isAllowShowInter() const {
@@ -289,7 +293,8 @@ void MasterAdsController::Update() {
             if (rewardedAdWaitTime > kRewardWait) {
                 showReward = false;
                 rewardedAdWaitTime = 0;
-                if (facade_) facade_->ShowMessage("MESSAGE", "check_connection", "Please check your connection!!!");
+                if (facade_)
+                    facade_->ShowMessage("MESSAGE", "check_connection", "Please check your connection!!!");
                 OnFail();
             }
         }

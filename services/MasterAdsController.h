@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "services/MasterControl.h"
 #include "services/IAdsController.h"
+#include "services/MasterControl.h"
 
 namespace zr {
 

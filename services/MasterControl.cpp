@@ -204,7 +204,8 @@ void MasterControl::ShowBannerArea(bool shown) {
     Call(bannerArea_, "banner area", shown);
 }
 
-void MasterControl::ShowMessage(const std::string& title, const std::string& key, const std::string& english) {
+void MasterControl::ShowMessage(const std::string& title, const std::string& key,
+                                const std::string& english) {
     if (!messageShower_) {
         Log::Info("ADS: ", title, ": ", english);
         return;
@@ -263,7 +264,8 @@ void MasterControl::OnRewardClosed() {
     Answer(RewardAnswer::Closed);
 }
 
-void MasterControl::OnInternetAnswer(bool online, const std::function<void(bool)>& callback, bool usedWaitingUI) {
+void MasterControl::OnInternetAnswer(bool online, const std::function<void(bool)>& callback,
+                                     bool usedWaitingUI) {
     if (usedWaitingUI && waitingChecks_ > 0 && --waitingChecks_ == 0) SetWaiting(false);
     Call(callback, "internet check", online);
 }

@@ -112,7 +112,8 @@ public:
     void SetBannerArea(std::function<void(bool)> area) { bannerArea_ = std::move(area); }
     void ShowBannerArea(bool shown);
     // Shows the message popup with a title and a text by key (English default).
-    void SetMessageShower(std::function<void(const std::string&, const std::string&, const std::string&)> shower) {
+    void SetMessageShower(
+        std::function<void(const std::string&, const std::string&, const std::string&)> shower) {
         messageShower_ = std::move(shower);
     }
     void ShowMessage(const std::string& title, const std::string& key, const std::string& english);

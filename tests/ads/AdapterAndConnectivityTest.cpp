@@ -51,7 +51,8 @@ TEST_F(AdapterChoiceTest, TheCommandLineThenTheStoreThenTheRunsDefaultChoose) {
         EXPECT_STREQ(controller->adsControllers[0]->AdapterName(), c.chosen);
         // The other adapter's object is switched off.
         for (const auto& child : controller->gameObject()->children()) {
-            bool isChosen = std::string(child->name()) == (std::string(c.chosen) == "house" ? "House" : "StandIn");
+            bool isChosen =
+                std::string(child->name()) == (std::string(c.chosen) == "house" ? "House" : "StandIn");
             EXPECT_EQ(child->activeSelf(), isChosen) << child->name();
         }
     }

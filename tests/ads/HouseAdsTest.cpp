@@ -8,8 +8,10 @@
 
 #include "AdsFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "flow/ContinuePanel.h"
 #include "flow/Get3StarController.h"
+#include "menus/MessageController.h"
 #include "services/Analytics.h"
 #include "services/ScreenStack.h"
 
@@ -111,6 +113,28 @@ TEST_F(HouseAdsTest, OffersThatCountDownGoOnWhenTheAdvertisementIsClosedEarly) {
     Seconds(5);
     EXPECT_FALSE(stars->isOpen()) << "its countdown ran out";
     EXPECT_FALSE(stars->success);
+}
+
+TEST_F(HouseAdsTest, WithNothingReadyTheConnectionMessageComesAfterHalfASecond) {
+    BootWith("house");
+    // Right after one closed, the next is a second away.
+    ads()->RequestReward([](MasterControl::RewardAnswer) {});
+    Frames(2);
+    ASSERT_TRUE(Tap("HouseAdCloseButton"));
+    Frames(2);
+    std::vector<bool> answers;
+    ads()->ShowRewardedAd([&](bool ok) { answers.push_back(ok); });
+    Seconds(0.45);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_FALSE(Shown("MessagePanel"));
+    Seconds(0.1);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    ASSERT_TRUE(Shown("MessagePanel"));
+    auto* popup = app->messagePanel->GetComponent<MessageController>();
+    ASSERT_TRUE(popup && popup->messageText);
+    EXPECT_EQ(popup->messageText->text, "Please check your connection!!!");
+    Seconds(1);
+    EXPECT_EQ(answers.size(), 1u);
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(PacingTest, EachRuleHoldsAtItsBoundary) {
         {"own lists: first level of tier 1", "3,15,35,60", "2,3,4,5", "10,20,30,40", 15, 2, 19, false, false},
         {"own lists: tier 1 by set-ups", "3,15,35,60", "2,3,4,5", "10,20,30,40", 15, 3, 0, false, true},
         {"own lists: tier 2 by time", "3,15,35,60", "2,3,4,5", "10,20,30,40", 35, 0, 30, false, true},
-        {"own lists: tier 3, a set-up short", "3,15,35,60", "2,3,4,5", "10,20,30,40", 60, 4, 39, false, false},
+        {"own lists: tier 3, a set-up short", "3,15,35,60", "2,3,4,5", "10,20,30,40", 60, 4, 39, false,
+         false},
         {"a cut-short list stands on its last entry", "3,15", "2", "10", 90, 1, 10, false, true},
     };
     BootWith("standin");
@@ -52,8 +53,9 @@ TEST_F(PacingTest, EachRuleHoldsAtItsBoundary) {
     ASSERT_TRUE(c);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        for (auto [key, value] : {std::pair{"AdSetting_level", k.levels}, std::pair{"AdSetting_play", k.plays},
-                                  std::pair{"AdSetting_time_normal", k.times}}) {
+        for (auto [key, value] :
+             {std::pair{"AdSetting_level", k.levels}, std::pair{"AdSetting_play", k.plays},
+              std::pair{"AdSetting_time_normal", k.times}}) {
             if (value)
                 PlayerPrefs::SetString(key, value);
             else

@@ -61,10 +61,11 @@ TEST_F(RemindersTest, TheScheduleFollowsTheDelaysAndMovesEarlyHoursToTen) {
     BootWith("standin");
     WallClock::Set(At(12, 22, 12, 0));
     Leave();
-    EXPECT_EQ(FireTimes(), (std::vector<std::string>{
-                               "2026-12-22T14:00:00+01:00", "2026-12-23T12:00:00+01:00", "2026-12-25T12:00:00+01:00",
-                               "2026-12-27T12:00:00+01:00", "2026-12-29T12:00:00+01:00", "2027-01-05T12:00:00+01:00",
-                               "2027-01-12T12:00:00+01:00", "2027-01-19T12:00:00+01:00"}));
+    EXPECT_EQ(FireTimes(),
+              (std::vector<std::string>{"2026-12-22T14:00:00+01:00", "2026-12-23T12:00:00+01:00",
+                                        "2026-12-25T12:00:00+01:00", "2026-12-27T12:00:00+01:00",
+                                        "2026-12-29T12:00:00+01:00", "2027-01-05T12:00:00+01:00",
+                                        "2027-01-12T12:00:00+01:00", "2027-01-19T12:00:00+01:00"}));
     for (const auto& n : LocalNotifications::Scheduled()) {
         EXPECT_TRUE(n.title == "Let's play!" || n.title == "Let's go!!") << n.title;
         EXPECT_FALSE(n.text.empty());

@@ -19,8 +19,8 @@ namespace {
 using Json = nlohmann::json;
 
 Json Solution(int level) {
-    std::ifstream in(std::string(ZIPLINE_SOURCE_DIR) + "/assets/levels/NormalRemote1/Level " + std::to_string(level) +
-                     ".solution.json");
+    std::ifstream in(std::string(ZIPLINE_SOURCE_DIR) + "/assets/levels/NormalRemote1/Level " +
+                     std::to_string(level) + ".solution.json");
     return Json::parse(in);
 }
 
@@ -45,7 +45,8 @@ TEST(TenLevelsTest, NoInterstitialOpensWhileALevelIsPlayed) {
             }
             actions.push_back(a);
             // Right after the start and all through the play, the count stands.
-            if (a.contains("start") || a.contains("drag")) actions.push_back(Expect({{"interstitials", shown}}));
+            if (a.contains("start") || a.contains("drag"))
+                actions.push_back(Expect({{"interstitials", shown}}));
         }
         actions.push_back(Expect({{"interstitials", shown}}));
         // The win offers one, which the pacing allows every time.
@@ -59,18 +60,28 @@ TEST(TenLevelsTest, NoInterstitialOpensWhileALevelIsPlayed) {
         }
     }
     Json script = {{"prefs",
-                    {{"CurrentLevel", 12}, {"AdsSeenRun", 1}, {"AdSetting_play", "0,0,0,0,0"}, {"AdSetting_time_normal", "0,0,0,0,0"}}},
+                    {{"CurrentLevel", 12},
+                     {"AdsSeenRun", 1},
+                     {"AdSetting_play", "0,0,0,0,0"},
+                     {"AdSetting_time_normal", "0,0,0,0,0"}}},
                    {"actions", actions}};
     const std::string dir = Paths::MakeTempDir("zipline-ten-levels");
     const std::string file = dir + "/ten.json";
     std::ofstream(file) << script.dump(1);
     Ran r = RunGame("--headless --script '" + file + "' --data-dir '" + dir + "'");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("ok: {\"interstitials\":10}"), std::string::npos) << "ten wins, ten interstitials";
+    EXPECT_NE(r.output.find("ok: {\"interstitials\":10}"), std::string::npos)
+        << "ten wins, ten interstitials";
     EXPECT_NE(r.output.find(", 0 failed"), std::string::npos) << r.output;
     std::ifstream log(dir + "/zipline.log");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("ADS: no interstitial while a level is played"), std::string::npos);
+    // Each one shown is in the analytics file.
+    std::ifstream events(dir + "/analytics.jsonl");
+    int recorded = 0;
+    for (std::string line; std::getline(events, line);)
+        recorded += line.find("\"ADS_INTERSTITIAL\"") != std::string::npos;
+    EXPECT_EQ(recorded, 10);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "FlowkitFixture.h"
-#include "services/MasterAdsController.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "services/MasterAdsController.h"
 
 namespace zr::test {
 namespace {
