@@ -21,7 +21,7 @@ const Promo& PromoOf(int family) {
     static const Promo promos[] = {
         {"ui/plane_challenge",
          {"house_ad_rounds_title", "PLAY THE ROUNDS!"},
-         {"house_ad_rounds_text", "Rescue round after round without a slip."}},
+         {"house_ad_rounds_text", "Round after round, save them all!"}},
         {"ui/icon_clock",
          {"house_ad_time_title", "BEAT THE CLOCK!"},
          {"house_ad_time_text", "Save everyone before the time runs out."}},

@@ -83,17 +83,20 @@ MasterAdsController* MasterControl::Ads() {
         isInit = true;
         if (adsState == 1) Log::Info("ADS: test units: ON");
         adsController->Init(*this);
-        ReloadPacing();
+        CopyPacing();
     }
     return adsController.get();
 }
 
-void MasterControl::ReloadPacing() {
-    if (MasterAdsController* c = adsController.get()) {
-        c->LoadAdsSettings();
+void MasterControl::CopyPacing() {
+    if (MasterAdsController* c = adsController.get())
         pacing_ = {c->adSetting_level_list, c->adSetting_play_list, c->adSetting_time_normal_list,
                    c->adSetting_time_reward};
-    }
+}
+
+void MasterControl::ReloadPacing() {
+    if (MasterAdsController* c = adsController.get()) c->LoadAdsSettings();
+    CopyPacing();
     Log::Info("ADS: pacing settings read (", pacing_.levels.size(), " level steps, reward pause ",
               pacing_.rewardSeconds, " s)");
 }

@@ -134,6 +134,7 @@ private:
     void SetWaiting(bool shown);
     // Finds (or makes) the controller and starts it, once.
     MasterAdsController* Ads();
+    void CopyPacing();
     void OnInternetAnswer(bool online, const std::function<void(bool)>& callback, bool usedWaitingUI);
     void Answer(RewardAnswer answer);
 
