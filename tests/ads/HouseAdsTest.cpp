@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "AdsFixture.h"
@@ -14,6 +15,7 @@
 #include "menus/MessageController.h"
 #include "services/Analytics.h"
 #include "services/ScreenStack.h"
+#include "support/GameProcess.h"
 
 namespace zr::test {
 namespace {
@@ -135,6 +137,21 @@ TEST_F(HouseAdsTest, WithNothingReadyTheConnectionMessageComesAfterHalfASecond) 
     EXPECT_EQ(popup->messageText->text, "Please check your connection!!!");
     Seconds(1);
     EXPECT_EQ(answers.size(), 1u);
+}
+
+// The picture recipe doubles as a player's run: the opening interstitial closed by its button, the
+// banner on home and in a level, a skip paid by a rewarded promotion watched to its end.
+TEST(HouseAdsScriptTest, ThePictureRecipePlaysThrough) {
+    const std::string dir = Paths::MakeTempDir("zipline-house-shots");
+    Ran r = RunGame("--headless --script '" + std::string(ZIPLINE_SOURCE_DIR) +
+                    "/tests/ads/shots/house_ads.json' --shots '" + dir + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char* shot :
+         {"house-interstitial-before-close-button", "house-interstitial-after-close-button",
+          "house-banner-home", "house-banner-level", "house-rewarded", "house-rewarded-chapter"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + shot + ".png")) << shot;
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace
