@@ -13,6 +13,7 @@
 #include "prefs/LoopbackServer.h"
 #include "services/AdsStandIn.h"
 #include "services/Connectivity.h"
+#include "support/GameProcess.h"
 
 namespace zr::test {
 namespace {
@@ -56,6 +57,15 @@ TEST_F(AdapterChoiceTest, TheCommandLineThenTheStoreThenTheRunsDefaultChoose) {
             EXPECT_EQ(child->activeSelf(), isChosen) << child->name();
         }
     }
+}
+
+TEST(AdapterOptionTest, TheCommandLineNamesAnAdapterOrIsRefused) {
+    Ran bad = RunGame("--headless --ads network --frames 1");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("--ads wants house or standin, got network"), std::string::npos) << bad.output;
+    Ran house = RunGame("--headless --ads house --frames 5");
+    EXPECT_EQ(house.status, 0) << house.output;
+    EXPECT_NE(house.output.find("ADS: 1 adapter(s): house"), std::string::npos) << house.output;
 }
 
 class ConnectivityTest : public AdsFixture {
