@@ -45,6 +45,9 @@ void HouseAdScreen::Open(Kind kind, std::function<void(Ending)> onEnd) {
     elapsed_ = 0;
     shownSeconds_ = -1;
     open_ = true;
+    // The game behind stands still, as an app does behind a network's advertisement.
+    scaleBefore_ = Time::timeScale();
+    Time::setTimeScale(0);
     gameObject()->SetActive(true);
     // Drawn over every other screen of the canvas.
     gameObject()->transform()->SetAsLastSibling();
@@ -94,10 +97,17 @@ void HouseAdScreen::OnClickClose() {
     End(kind_ == Kind::Rewarded && elapsed_ >= RewardDuration() ? Ending::Earned : Ending::Closed);
 }
 
-void HouseAdScreen::End(Ending ending) {
+void HouseAdScreen::OnDisable() {
+    // Hidden from outside while open (going home, a scene change): it ends as closed.
+    if (open_) End(Ending::Closed, false);
+}
+
+void HouseAdScreen::End(Ending ending, bool hide) {
     open_ = false;
+    // Unless something else changed it meanwhile (a pause panel keeps its own).
+    if (Time::timeScale() == 0) Time::setTimeScale(scaleBefore_);
     ScreenStack::Close(this);
-    gameObject()->SetActive(false);
+    if (hide) gameObject()->SetActive(false);
     auto fn = std::move(onEnd_);
     onEnd_ = nullptr;
     if (fn) fn(ending);

@@ -1,6 +1,6 @@
 #pragma once
-// What every promotion screen of our house advertisements shares: it covers the game, counts
-// down on the real clock (a paused game does not stop it) and ends in one report. As an
+// What every promotion screen of our house advertisements shares: it covers the game and holds
+// its time still, counts down on the real clock, and ends in one report. As an
 // interstitial its close button appears after `closeAfter` seconds (5 at most); as a rewarded
 // advertisement the close button is there from the start, and the reward is earned only when
 // `rewardSeconds` (15 at most) have run out; closing it before is "closed".
@@ -36,6 +36,7 @@ public:
 
     void visit(FieldVisitor& v) override;
     void Update() override;
+    void OnDisable() override;
 
     // Shows the screen, filled anew; `onEnd` hears the ending once, after the screen is hidden.
     void Open(Kind kind, std::function<void(Ending)> onEnd);
@@ -53,12 +54,13 @@ protected:
     virtual void Fill() {}
 
 private:
-    void End(Ending ending);
+    void End(Ending ending, bool hide = true);
     void ShowCountdown();
 
     bool open_ = false;
     Kind kind_ = Kind::Interstitial;
     float elapsed_ = 0;
+    float scaleBefore_ = 1;
     int shownSeconds_ = -1;
     std::function<void(Ending)> onEnd_;
 };

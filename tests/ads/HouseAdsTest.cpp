@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "flow/ContinuePanel.h"
@@ -33,6 +34,7 @@ TEST_F(HouseAdsTest, TheInterstitialCanBeClosedOnlyOnceItsCloseButtonShows) {
     HouseAdScreen* screen = Showing();
     ASSERT_TRUE(screen);
     EXPECT_EQ(ScreenStack::Top(), screen::ads);
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "the game stands still behind it";
     EXPECT_LE(screen->CloseDelay(), HouseAdScreen::kMaxCloseAfter);
     EXPECT_FALSE(Tap("HouseAdCloseButton")) << "no close button yet";
     EXPECT_TRUE(ScreenStack::Back());
@@ -42,6 +44,7 @@ TEST_F(HouseAdsTest, TheInterstitialCanBeClosedOnlyOnceItsCloseButtonShows) {
     ASSERT_TRUE(Tap("HouseAdCloseButton"));
     Frames(2);
     EXPECT_FALSE(Showing());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(MasterAdsController::InterstitialsShown(), 1);
     EXPECT_EQ(Analytics::Count("ADS_INTERSTITIAL"), 1) << "recorded once it closed";
 }
@@ -75,6 +78,19 @@ TEST_F(HouseAdsTest, ARewardedOneIsEarnedOnlyAtItsEnd) {
     EXPECT_EQ(answers, std::vector<Answer>{Answer::Earned});
     EXPECT_FALSE(Showing());
     EXPECT_EQ(Analytics::Count("ADS_REWARD"), 1);
+}
+
+TEST_F(HouseAdsTest, AScreenHiddenFromOutsideEndsAsClosed) {
+    BootWith("house");
+    std::vector<Answer> answers;
+    ads()->RequestReward([&](Answer a) { answers.push_back(a); });
+    Frames(2);
+    ASSERT_TRUE(Showing());
+    ScreenStack::HideAll();
+    Frames(2);
+    EXPECT_EQ(answers, std::vector<Answer>{Answer::Closed});
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(LocalNotificationManager::Find()->isAd);
 }
 
 TEST_F(HouseAdsTest, OffersThatCountDownGoOnWhenTheAdvertisementIsClosedEarly) {
