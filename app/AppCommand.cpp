@@ -41,6 +41,7 @@ const OptionSpec kOptions[] = {
     {"--family", true},
     {"--remote-config", true},
     {"--assets", true},
+    {"--ads", true},
     {"--ads-reward", true},
     {"--online", true},
     {"--language", true},

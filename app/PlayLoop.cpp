@@ -13,6 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderSystem.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/time/WallClock.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
 #include "flow/GameScenes.h"
@@ -93,6 +95,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
     auto last = Clock::now();
     int shotCount = 0;
     bool homeLogged = false;
+    auto lastReminderCheck = Clock::now() - std::chrono::seconds(1);
     for (long long n = 0; frames < 0 || n < frames;) {
         bool open = Window::PumpEvents([&](const SDL_Event& e) {
             // F12: the developer capture (Shift: a full-resolution portrait picture).
@@ -110,6 +113,11 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
         if (!Window::shown()) {
             Window::WaitForEvent(100);
             last = Clock::now();
+            // Reminders that fall due while the game is away are shown by the desktop.
+            if (last - lastReminderCheck >= std::chrono::seconds(1)) {
+                lastReminderCheck = last;
+                LocalNotifications::DeliverDue(WallClock::Now());
+            }
             continue;
         }
         ++n;

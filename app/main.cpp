@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "services/AdsStandIn.h"
 #include "services/LanguageManager.h"
+#include "services/MasterAdsController.h"
 #include "services/MasterControl.h"
 #include "services/RemoteConfig.h"
 
@@ -46,8 +47,9 @@ void PrintHelp() {
         {"--data-dir DIR", "keep player data (prefs.sqlite, zipline.log) in DIR"},
         {"--assets DIR", "read the game's assets from DIR"},
         {"--remote-config FILE|URL", "read the remote settings from a file or an address"},
-        {"--ads-reward R", "what a rewarded advertisement answers: earned, failed or closed"},
-        {"--online yes|no", "whether the advertisement stand-in is online"},
+        {"--ads house|standin", "the advertisement adapter (a window: house; headless: standin)"},
+        {"--ads-reward R", "with the stand-in: a rewarded advertisement is earned, failed or closed"},
+        {"--online yes|no", "the answer to \"online?\" (a window asks the network; headless: yes)"},
         {"--language EN|CN|JP|KOR|DU", "play in this language (stored as the player's choice)"},
         {"--dev", "the developer switch: free boosters and skips, open locks, key C, F1-F4"},
         {"--shots DIR", "with --script: where the script's pictures go (default .)"},
@@ -155,8 +157,19 @@ int main(int argc, char** argv) {
     if (opt.has("--seed")) Random::InitState(static_cast<uint64_t>(opt.getInt("--seed", 0)));
     if (auto remote = opt.get("--remote-config"); remote && !remote->empty())
         RemoteConfig::SetSource(*remote);
-    // Until the advertisement networks arrive, a stand-in answers from these settings.
+    // The scripted stand-in answers from these settings; a window asks the network whether it
+    // is online unless --online says.
+    const bool headless = opt.has("--headless") || opt.has("--script") || opt.has("--replay-solutions");
     AdsStandIn::Settings ads;
+    if (!headless) ads.online = std::nullopt;
+    if (auto adapter = opt.get("--ads"); adapter) {
+        if (*adapter != "house" && *adapter != "standin") {
+            std::fprintf(stderr, "zipline: --ads wants house or standin, got %s\n", adapter->c_str());
+            return 2;
+        }
+        MasterAdsController::SetAdapterOverride(*adapter);
+    }
+    MasterAdsController::SetDefaultAdapter(headless ? "standin" : "house");
     if (auto reward = opt.get("--ads-reward"); reward) {
         auto r = AdsStandIn::ParseReward(*reward);
         if (!r) {

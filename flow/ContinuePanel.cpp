@@ -63,7 +63,9 @@ void ContinuePanel::Continue() {
                                               [self] {
                                                   if (self->callback) self->Answer(true);
                                               },
-                                          .failed = [self] { self->active = true; }});
+                                          .failed = [self] { self->active = true; },
+                                          // Closed before its end: the offer counts down again.
+                                          .closed = [self] { self->active = true; }});
 }
 
 void ContinuePanel::NoThankClick() {

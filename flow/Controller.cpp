@@ -20,12 +20,14 @@
 #include "menus/HomeController.h"
 #include "menus/LevelButtonManager.h"
 #include "menus/MenuController.h"
+#include "menus/MessageController.h"
 #include "objects/BackGroundManager.h"
 #include "objects/BulletManager.h"
 #include "services/Analytics.h"
 #include "services/DevSwitch.h"
 #include "services/LevelCatalogue.h"
 #include "services/LevelProgress.h"
+#include "services/MasterAdsController.h"
 #include "services/MasterControl.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
@@ -97,6 +99,7 @@ void Controller::Start() {
     FindIfMissing(gameController);
     if (MasterControl::Instance && !MasterControl::Instance->waitingPanel)
         MasterControl::Instance->waitingPanel = pleaseWaitPanel;
+    LendToAds();
 
     // The stage waits out of sight until the first level sets it up.
     if (GameplayController* stage = GameplayController::instance; stage && !stage->isInit) stage->Hide();
@@ -110,6 +113,34 @@ void Controller::Start() {
     StartCoroutine(GoHome());
     LevelProgress::GrantFirstRunBoosters();
     started_ = true;
+}
+
+void Controller::LendToAds() {
+    // No interstitial opens over a level being set up or played.
+    MasterAdsController::SetPlayGuard([] {
+        GameController* game = GameController::instance;
+        return game && game->isInGame && !game->isLevelDone;
+    });
+    MasterControl* ads = MasterControl::Instance;
+    if (!ads) return;
+    ads->SetBannerArea([](bool shown) {
+        if (!Instance) return;
+        if (shown)
+            Instance->ShowBannerImg();
+        else
+            Instance->HideBannerImg();
+    });
+    ads->SetMessageShower([](const std::string& title, const std::string& key, const std::string& text) {
+        MessageController* popup = Instance && Instance->messagePanel
+                                       ? Instance->messagePanel->GetComponent<MessageController>()
+                                       : nullptr;
+        if (!popup) {
+            Log::Warning("UI: no message popup for \"", text, "\"");
+            return;
+        }
+        popup->SetUp(TextKey{"message", title}, TextKey{key, text});
+        popup->Active();
+    });
 }
 
 void Controller::OnApplicationFocus(bool focus) {

@@ -104,6 +104,9 @@ public:
     void RefreshCoins();
 
 private:
+    // What the advertisement facade borrows from the flow: the play guard, the banner area and
+    // the message popup.
+    void LendToAds();
     Coroutine GoHome();
     Coroutine GoChapterMenu();
     void HandleBack();

@@ -161,7 +161,7 @@ void GameController::SetUp(const LevelDataRef& levelData) {
         return;
     }
     Log::Debug("GAME: set up ", GameModeName(levelData->mode), " level ", levelData->level);
-    if (MasterControl::Instance) ++MasterControl::Instance->countGame;
+    if (MasterControl::Instance) MasterControl::Instance->CountGame();
     isLevelDone = false;
     currentLevel = levelData->level;
     // The camera rig is the main camera's parent (another root of the scene than this one).

@@ -104,7 +104,9 @@ void Get3StarController::OnClickGet3Star() {
     MasterControl::Instance->OfferReward({.placement = "three stars",
                                           .owner = Ref<Component>(this),
                                           .grant = [self] { self->Rewarded(); },
-                                          .failed = [self] { self->isCountDown = true; }});
+                                          .failed = [self] { self->isCountDown = true; },
+                                          // Closed before its end: the offer counts down again.
+                                          .closed = [self] { self->isCountDown = true; }});
 }
 
 void Get3StarController::Rewarded() {

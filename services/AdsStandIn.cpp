@@ -1,25 +1,19 @@
 #include "services/AdsStandIn.h"
 
 #include "engine/base/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
-#include "services/MasterControl.h"
+#include "services/MasterAdsController.h"
 
 namespace zr {
+
+ZR_REGISTER_COMPONENT(AdsStandIn);
 
 namespace {
 
 AdsStandIn::Settings& Current() {
     static AdsStandIn::Settings s;
     return s;
-}
-
-// Moves the entries asked for before `frame` out of `list`, keeping the rest in order.
-template <class T>
-std::vector<T> TakeDue(std::vector<T>& list, int64_t frame) {
-    std::vector<T> due, later;
-    for (auto& e : list) (e.frame < frame ? due : later).push_back(std::move(e));
-    list = std::move(later);
-    return due;
 }
 
 }  // namespace
@@ -57,30 +51,88 @@ const char* AdsStandIn::RewardName(Reward reward) {
     return "?";
 }
 
-void AdsStandIn::RequestReward() {
-    rewards_.push_back({Time::frameCount(), Current().reward});
+void AdsStandIn::Init(MasterAdsController& controller, std::function<void()> done) {
+    controller_ = Ref<MasterAdsController>(&controller);
+    if (done) done();
 }
 
-void AdsStandIn::RequestInternet(std::function<void(bool)> callback, bool useWaitingUI) {
-    checks_.push_back({Time::frameCount(), Current().online, std::move(callback), useWaitingUI});
+void AdsStandIn::Queue(Ending ending) {
+    pending_.push_back({Time::frameCount(), ending});
 }
 
-void AdsStandIn::Update(MasterControl& facade) {
-    const int64_t now = Time::frameCount();
-    for (const PendingReward& r : TakeDue(rewards_, now)) {
-        Log::Info("ADS: stand-in rewarded advertisement ", RewardName(r.outcome));
-        if (r.outcome == Reward::Earned)
-            facade.OnRewarded();
-        else if (r.outcome == Reward::Failed)
-            facade.OnFail();
+void AdsStandIn::LoadBanner() {
+    if (controller_) controller_->SetLoadedBanner(this);
+}
+
+void AdsStandIn::LoadInterstitial() {
+    if (controller_) controller_->SetLoadedInterstitial(this);
+}
+
+void AdsStandIn::ShowInterstitial() {
+    Queue(Ending::InterstitialClosed);
+}
+
+void AdsStandIn::LoadRewardedVideo() {
+    if (!controller_) return;
+    // A "failed" setting is a network that has nothing to give: a load made for a waiting request
+    // fails (one made ahead of time simply finds nothing).
+    if (Current().reward == Reward::Failed) {
+        if (controller_->showReward) Queue(Ending::Failed);
+    } else
+        controller_->SetLoadedReward(this);
+}
+
+void AdsStandIn::ShowRewardedVideo() {
+    switch (Current().reward) {
+        case Reward::Earned:
+            Queue(Ending::Earned);
+            break;
+        case Reward::Failed:
+            Queue(Ending::Failed);
+            break;
+        case Reward::Closed:
+            Queue(Ending::Closed);
+            break;
     }
-    for (PendingCheck& c : TakeDue(checks_, now))
-        facade.OnInternetAnswer(c.online, std::move(c.callback), c.useWaitingUI);
 }
 
-void AdsStandIn::Clear() {
-    rewards_.clear();
-    checks_.clear();
+void AdsStandIn::OnRewarded() {
+    if (controller_) controller_->OnRewarded();
+}
+
+void AdsStandIn::Update() {
+    if (pending_.empty()) return;
+    // Endings asked for before this frame, in order; what they start waits for a later frame.
+    const int64_t now = Time::frameCount();
+    std::vector<Pending> due, later;
+    for (auto& p : pending_) (p.frame < now ? due : later).push_back(p);
+    pending_ = std::move(later);
+    for (const Pending& p : due) {
+        MasterAdsController* c = controller_.get();
+        if (!c) return;
+        switch (p.ending) {
+            case Ending::Earned:
+                Log::Info("ADS: stand-in rewarded advertisement earned");
+                OnRewarded();
+                break;
+            case Ending::Failed:
+                Log::Info("ADS: stand-in rewarded advertisement failed");
+                c->OnFail();
+                break;
+            case Ending::Closed:
+                Log::Info("ADS: stand-in rewarded advertisement closed");
+                c->OnRewardClosed();
+                break;
+            case Ending::InterstitialClosed:
+                c->InterstitialCallback(true);
+                LoadInterstitial();
+                break;
+        }
+    }
+}
+
+void AdsStandIn::OnDisable() {
+    pending_.clear();
 }
 
 }  // namespace zr

@@ -1,27 +1,28 @@
 #pragma once
-// Stands in for the advertisement networks behind MasterControl until real ones are wired: a
-// rewarded request is answered from a setting (earned, failed or closed) and an internet check
-// from an online setting, each on a later frame, the way a network answers; interstitials are
-// only counted. The settings come from the command line (--ads-reward, --online) or from tests.
+// The scripted advertisement adapter the tests and headless runs use: every format is "loaded"
+// at once, an interstitial closes on the next frame, and a rewarded one ends on the next frame as
+// the settings say (earned, failed or closed early). The settings come from the command line
+// (--ads-reward, --online) or from tests; --online's answer is the connectivity's forced one.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Component.h"
+#include "services/IAdsController.h"
+
 namespace zr {
 
-class MasterControl;
-
-class AdsStandIn {
+class AdsStandIn : public Component, public IAdsController {
+    ZR_COMPONENT(AdsStandIn)
 public:
-    // What a rewarded request ends in: the reward earned (answer true), no advertisement
-    // (answer false), or the player closing it early (no answer).
+    // What a rewarded request ends in.
     enum class Reward { Earned, Failed, Closed };
     struct Settings {
         Reward reward = Reward::Earned;
-        bool online = true;
+        // The forced answer to "online?"; none: the network is asked.
+        std::optional<bool> online = true;
     };
 
     // The settings every request reads when it is made (process-wide, so the command line can
@@ -35,32 +36,38 @@ public:
     static std::optional<bool> ParseOnline(std::string_view text);
     static const char* RewardName(Reward reward);
 
-    // Queues the answer to a rewarded request or an internet check made now.
-    void RequestReward();
-    void RequestInternet(std::function<void(bool)> callback, bool useWaitingUI);
-    void CountInterstitial() { ++interstitialAsks_; }
-    int interstitialAsks() const { return interstitialAsks_; }
+    void Update() override;
+    void OnDisable() override;
 
-    // Hands every answer asked for before this frame to the facade's reports (OnRewarded,
-    // OnFail, OnInternetAnswer). Requests made while answering wait for a later frame.
-    void Update(MasterControl& facade);
-    // Drops every pending answer.
-    void Clear();
+    // ---- IAdsController.
+    void Init(MasterAdsController& controller, std::function<void()> done) override;
+    void LoadBanner() override;
+    void ShowBanner() override {}
+    void HideBanner() override {}
+    void LoadInterstitial() override;
+    void ShowInterstitial() override;
+    void LoadInterstitialEvents() override {}
+    bool IsInterstitialReady() const override { return true; }
+    void LoadRewardedVideo() override;
+    void ShowRewardedVideo() override;
+    void OnRewarded() override;
+    void LoadNativeAd() override {}
+    void ShowNativeAd() override {}
+    void HideNativeAd() override {}
+    void SetNext(IAdsController* next) override { next_ = next; }
+    const char* AdapterName() const override { return "standin"; }
 
 private:
-    struct PendingReward {
+    enum class Ending { Earned, Failed, Closed, InterstitialClosed };
+    struct Pending {
         int64_t frame;
-        Reward outcome;
+        Ending ending;
     };
-    struct PendingCheck {
-        int64_t frame;
-        bool online;
-        std::function<void(bool)> callback;
-        bool useWaitingUI;
-    };
-    std::vector<PendingReward> rewards_;
-    std::vector<PendingCheck> checks_;
-    int interstitialAsks_ = 0;
+    void Queue(Ending ending);
+
+    Ref<MasterAdsController> controller_;
+    IAdsController* next_ = nullptr;
+    std::vector<Pending> pending_;
 };
 
 }  // namespace zr

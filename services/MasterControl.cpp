@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "services/DevSwitch.h"
+#include "services/HouseAds.h"
+#include "services/MasterAdsController.h"
 
 #include <exception>
 
@@ -27,10 +29,11 @@ ZR_REGISTER_COMPONENT(MasterControl);
 namespace {
 
 // Answers reach code all over the game; one that throws must not take the frame loop with it.
-void Answer(const std::function<void(bool)>& callback, bool value, const char* what) {
+template <class Fn, class... Args>
+void Call(const Fn& callback, const char* what, Args... args) {
     if (!callback) return;
     try {
-        callback(value);
+        callback(args...);
     } catch (const std::exception& e) {
         Log::Error("ADS: the ", what, " callback threw: ", e.what());
     } catch (...) {
@@ -43,7 +46,8 @@ void Answer(const std::function<void(bool)>& callback, bool value, const char* w
 void MasterControl::visit(FieldVisitor& v) {
     Component::visit(v);
     v.field("didShowFirstInter", didShowFirstInter);
-    v.field("countGame", countGame);
+    v.field("adsState", adsState);
+    v.field("adsController", adsController);
     v.field("waitingPanel", waitingPanel);
     v.op("ShowInterstitialAd", this, &MasterControl::ShowInterstitialAd);
     v.op("ShowBanner", this, &MasterControl::ShowBanner);
@@ -60,29 +64,48 @@ void MasterControl::Awake() {
     }
     Instance = this;
     World::DontDestroyOnLoad(gameObject());
+    if (!adsController) adsController = gameObject()->GetComponentInChildren<MasterAdsController>(true);
+    if (!adsController) {
+        // A bare facade (tests, sandboxes) gets the controller with both adapters.
+        GameObject* holder = GameObject::Create("AdsController", gameObject());
+        adsController = holder->AddComponent<MasterAdsController>();
+        GameObject::Create("StandIn", holder)->AddComponent<AdsStandIn>();
+        GameObject::Create("House", holder)->AddComponent<HouseAds>();
+    }
     ReloadPacing();
     reloadHook_ = RemoteConfig::AddReloadHook([] {
         if (Instance) Instance->ReloadPacing();
     });
 }
 
+MasterAdsController* MasterControl::Ads() {
+    if (!isInstance() || !adsController) return nullptr;
+    if (!isInit) {
+        isInit = true;
+        if (adsState == 1) Log::Info("ADS: test units: ON");
+        adsController->Init(*this);
+        CopyPacing();
+    }
+    return adsController.get();
+}
+
+void MasterControl::CopyPacing() {
+    if (MasterAdsController* c = adsController.get())
+        pacing_ = {c->adSetting_level_list, c->adSetting_play_list, c->adSetting_time_normal_list,
+                   c->adSetting_time_reward};
+}
+
 void MasterControl::ReloadPacing() {
-    pacing_.levels = SplitNumbers<int>(PrefKeys::AdSettingLevel);
-    pacing_.plays = SplitNumbers<int>(PrefKeys::AdSettingPlay);
-    pacing_.seconds = SplitNumbers<int>(PrefKeys::AdSettingTimeNormal);
-    pacing_.rewardSeconds = PrefKeys::AdSettingTimeReward.Get();
+    if (MasterAdsController* c = adsController.get()) c->LoadAdsSettings();
+    CopyPacing();
     Log::Info("ADS: pacing settings read (", pacing_.levels.size(), " level steps, reward pause ",
               pacing_.rewardSeconds, " s)");
 }
 
 void MasterControl::Start() {
     if (!isInstance()) return;
+    Ads();
     CheckInternet();
-}
-
-void MasterControl::Update() {
-    if (!isInstance()) return;
-    standIn_.Update(*this);
 }
 
 void MasterControl::OnDestroy() {
@@ -90,12 +113,23 @@ void MasterControl::OnDestroy() {
         RemoteConfig::RemoveReloadHook(reloadHook_);
         Instance = nullptr;
     }
-    standIn_.Clear();
 }
 
 void MasterControl::ShowRewardedAd(std::function<void(bool)> callback) {
+    RequestReward([callback = std::move(callback)](RewardAnswer answer) {
+        // The early close is not told here: callers of this form wait for a new request.
+        if (answer != RewardAnswer::Closed && callback) callback(answer == RewardAnswer::Earned);
+    });
+}
+
+void MasterControl::RequestReward(std::function<void(RewardAnswer)> callback) {
     rewardCallBack = std::move(callback);
-    standIn_.RequestReward();
+    if (MasterAdsController* c = Ads()) {
+        c->ShowRewardedVideo();
+    } else {
+        Log::Error("ADS: no advertisement controller; the rewarded request fails");
+        Answer(RewardAnswer::Failed);
+    }
 }
 
 void MasterControl::OfferReward(RewardedOffer offer) {
@@ -110,14 +144,21 @@ void MasterControl::OfferReward(RewardedOffer offer) {
     Ref<MasterControl> self = this;
     auto showAd = [self, shared, alive] {
         if (!self) return;
-        self->ShowRewardedAd([self, shared, alive](bool watched) {
+        self->RequestReward([self, shared, alive](RewardAnswer answer) {
             if (self && !self->isWaitingUI()) self->SetWaiting(false);
             if (!alive()) return;
-            if (watched) {
-                if (shared->grant) shared->grant();
-            } else {
-                Log::Info("ADS: ", shared->placement, ": no advertisement to show");
-                if (shared->failed) shared->failed();
+            switch (answer) {
+                case RewardAnswer::Earned:
+                    if (shared->grant) shared->grant();
+                    break;
+                case RewardAnswer::Failed:
+                    Log::Info("ADS: ", shared->placement, ": no advertisement to show");
+                    if (shared->failed) shared->failed();
+                    break;
+                case RewardAnswer::Closed:
+                    Log::Info("ADS: ", shared->placement, ": closed before the reward");
+                    if (shared->closed) shared->closed();
+                    break;
             }
         });
     };
@@ -139,19 +180,41 @@ void MasterControl::OfferReward(RewardedOffer offer) {
 }
 
 void MasterControl::ShowInterstitialAd() {
-    standIn_.CountInterstitial();
-    Log::Info("ADS: interstitial asked for (", standIn_.interstitialAsks(),
-              " so far); the stand-in shows none");
+    ++interstitialAsks_;
+    if (MasterAdsController* c = Ads()) c->ShowInterstitial(nullptr);
+}
+
+void MasterControl::CountGame() {
+    if (MasterAdsController* c = Ads()) ++c->countGame;
 }
 
 void MasterControl::ShowBanner() {
-    bannerShown_ = true;
-    Log::Debug("ADS: banner shown");
+    if (MasterAdsController* c = Ads())
+        c->ShowBanner();
+    else
+        ShowBannerArea(true);
 }
 
 void MasterControl::HideBanner() {
-    bannerShown_ = false;
-    Log::Debug("ADS: banner hidden");
+    if (MasterAdsController* c = Ads())
+        c->HideBanner();
+    else
+        ShowBannerArea(false);
+}
+
+void MasterControl::ShowBannerArea(bool shown) {
+    bannerShown_ = shown;
+    Log::Debug("ADS: banner area ", shown ? "shown" : "hidden");
+    Call(bannerArea_, "banner area", shown);
+}
+
+void MasterControl::ShowMessage(const std::string& title, const std::string& key,
+                                const std::string& english) {
+    if (!messageShower_) {
+        Log::Info("ADS: ", title, ": ", english);
+        return;
+    }
+    Call(messageShower_, "message", title, key, english);
 }
 
 void MasterControl::CheckInternet(std::function<void(bool)> callback, bool useWaitingUI) {
@@ -159,7 +222,13 @@ void MasterControl::CheckInternet(std::function<void(bool)> callback, bool useWa
         ++waitingChecks_;
         SetWaiting(true);
     }
-    standIn_.RequestInternet(std::move(callback), useWaitingUI);
+    Ref<MasterControl> self = this;
+    Connectivity::Check([self, callback = std::move(callback), useWaitingUI](bool online) {
+        if (self)
+            self->OnInternetAnswer(online, callback, useWaitingUI);
+        else
+            Call(callback, "internet check", online);
+    });
 }
 
 void MasterControl::CheckInternet() {
@@ -186,32 +255,44 @@ void MasterControl::OpenURL(const std::string& url) {
     Application::OpenURL(url);
 }
 
-void MasterControl::OnRewarded() {
-    std::function<void(bool)> callback = std::move(rewardCallBack);
+void MasterControl::Answer(RewardAnswer answer) {
+    std::function<void(RewardAnswer)> callback = std::move(rewardCallBack);
     rewardCallBack = nullptr;
-    countGame = 0;
-    Analytics::LogEvent("ADS_REWARD");
-    Answer(callback, true, "rewarded advertisement");
+    Call(callback, "rewarded advertisement", answer);
+}
+
+void MasterControl::OnRewarded() {
+    Answer(RewardAnswer::Earned);
 }
 
 void MasterControl::OnFail() {
-    std::function<void(bool)> callback = std::move(rewardCallBack);
-    rewardCallBack = nullptr;
-    Answer(callback, false, "rewarded advertisement");
+    Answer(RewardAnswer::Failed);
 }
 
-void MasterControl::OnInternetAnswer(bool online, std::function<void(bool)> callback, bool usedWaitingUI) {
+void MasterControl::OnRewardClosed() {
+    Answer(RewardAnswer::Closed);
+}
+
+void MasterControl::OnInternetAnswer(bool online, const std::function<void(bool)>& callback,
+                                     bool usedWaitingUI) {
     if (usedWaitingUI && waitingChecks_ > 0 && --waitingChecks_ == 0) SetWaiting(false);
-    Answer(callback, online, "internet check");
+    Call(callback, "internet check", online);
 }
 
 void MasterControl::SetWaiting(bool shown) {
     if (GameObject* panel = waitingPanel.get()) panel->SetActive(shown);
 }
 
+void MasterControl::SetStandIn(const AdsStandIn::Settings& settings) {
+    AdsStandIn::SetSettings(settings);
+    Connectivity::SetOverride(settings.online);
+}
+
 void MasterControl::Reset() {
     Instance = nullptr;
     AdsStandIn::SetSettings({});
+    Connectivity::Reset();
+    MasterAdsController::Reset();
 }
 
 }  // namespace zr

@@ -2,8 +2,8 @@
 // The advertisement facade every part of the game calls: rewarded and interstitial
 // advertisements, the banner, the internet check and the per-chapter online record, and opening
 // links. One instance per run (`Instance`, the first created; a later one destroys its object),
-// kept across scene loads, so put it on a root object. Until the advertisement networks are
-// wired, the answers come from AdsStandIn.
+// kept across scene loads, so put it on a root object. The pacing and the adapters live on its
+// child MasterAdsController (made with the scripted stand-in when the scene has none).
 
 #include <functional>
 #include <string>
@@ -12,10 +12,12 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "services/AdsStandIn.h"
+#include "services/Connectivity.h"
 
 namespace zr {
 
 class GameObject;
+class MasterAdsController;
 
 class MasterControl : public Component {
     ZR_COMPONENT(MasterControl)
@@ -25,8 +27,11 @@ public:
 
     // Set by the application controller once the opening interstitial was handled in this run.
     bool didShowFirstInter = false;
-    // Levels set up since the last advertisement (the game controller adds 1 per set-up).
-    int countGame = 0;
+    // The pacing and the adapters (found among the children).
+    Ref<MasterAdsController> adsController;
+    // 0 production units, 1 the networks' test units, 2 everything open (a build setting).
+    int adsState = 0;
+    bool isInit = false;
     // The waiting overlay (the application controller's pleaseWaitPanel): shown while an
     // internet check that asked for it is out, hidden when the last such check is answered.
     Ref<GameObject> waitingPanel;
@@ -34,7 +39,6 @@ public:
     void visit(FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     // ---- Operations for the rest of the game.
@@ -42,6 +46,9 @@ public:
     // is earned, once with false when none could be shown, and not at all when the player closes
     // it early; always on a later frame. A new request replaces a pending callback.
     void ShowRewardedAd(std::function<void(bool)> callback);
+    // The same request with all three endings told, the early close included.
+    enum class RewardAnswer { Earned, Failed, Closed };
+    void RequestReward(std::function<void(RewardAnswer)> callback);
     // One rewarded offer, the way every button that pays for an advertisement asks for it.
     struct RewardedOffer {
         // Where it is offered (for the log).
@@ -56,6 +63,8 @@ public:
         // Offline (when checked), or no advertisement could be shown: optional.
         std::function<void()> offline;
         std::function<void()> failed;
+        // The player closed the advertisement before its end (a countdown resumes here): optional.
+        std::function<void()> closed;
     };
     // The developer switch, the internet check, the waiting overlay, the advertisement, the
     // owner's survival and the grant, in that order. The overlay is hidden on every answer.
@@ -68,8 +77,12 @@ public:
     };
     const Pacing& pacing() const { return pacing_; }
     void ReloadPacing();
-    // Offers an interstitial (callers check their own remote switch first). No result.
+    // Offers an interstitial (callers check their own remote switch first); the pacing and our
+    // promises decide whether one shows. No result.
     void ShowInterstitialAd();
+    // A level was set up (the pacing counts them).
+    void CountGame();
+    // The banner and its area (the screens make room while it shows).
     void ShowBanner();
     void HideBanner();
     bool isBannerShown() const { return bannerShown_; }
@@ -85,32 +98,51 @@ public:
     // Opens an http(s) link with the platform; a refused link is logged.
     void OpenURL(const std::string& url);
 
-    // ---- Reports from the advertisement side (the stand-in, later the network adapters).
-    // The reward was earned: the pending callback gets true and is forgotten.
+    // ---- Reports from MasterAdsController. The pending rewarded callback hears the ending
+    // and is forgotten.
     void OnRewarded();
-    // No rewarded advertisement: the pending callback gets false and is forgotten.
     void OnFail();
-    // An internet check is answered.
-    void OnInternetAnswer(bool online, std::function<void(bool)> callback, bool usedWaitingUI);
+    void OnRewardClosed();
     // An internet check that asked for the waiting overlay is still out.
     bool isWaitingUI() const { return waitingChecks_ > 0; }
 
-    // ---- The stand-in's settings (see AdsStandIn) and what it saw.
-    static void SetStandIn(const AdsStandIn::Settings& settings) { AdsStandIn::SetSettings(settings); }
-    static const AdsStandIn::Settings& StandIn() { return AdsStandIn::CurrentSettings(); }
-    // Interstitials asked for in the life of this instance (the stand-in shows none).
-    int interstitialAsks() const { return standIn_.interstitialAsks(); }
+    // ---- What the layers above lend the facade (services cannot reach the screens).
+    // Shows or hides the banner area (the application controller's banner image and the screens
+    // that make room for it).
+    void SetBannerArea(std::function<void(bool)> area) { bannerArea_ = std::move(area); }
+    void ShowBannerArea(bool shown);
+    // Shows the message popup with a title and a text by key (English default).
+    void SetMessageShower(
+        std::function<void(const std::string&, const std::string&, const std::string&)> shower) {
+        messageShower_ = std::move(shower);
+    }
+    void ShowMessage(const std::string& title, const std::string& key, const std::string& english);
 
-    // Forgets the instance and puts the stand-in's settings back to their defaults (tests).
+    // ---- The stand-in's settings (see AdsStandIn): the reward's ending and the forced online
+    // answer (none: ask the network).
+    static void SetStandIn(const AdsStandIn::Settings& settings);
+    static const AdsStandIn::Settings& StandIn() { return AdsStandIn::CurrentSettings(); }
+    // Interstitials offered in the life of this instance (shown or not).
+    int interstitialAsks() const { return interstitialAsks_; }
+
+    // Forgets the instance and puts the stand-in's settings, the connectivity and the pacing's
+    // run counters back to their defaults (tests).
     static void Reset();
 
 private:
     bool isInstance() const { return Instance == this; }
     void SetWaiting(bool shown);
+    // Finds (or makes) the controller and starts it, once.
+    MasterAdsController* Ads();
+    void CopyPacing();
+    void OnInternetAnswer(bool online, const std::function<void(bool)>& callback, bool usedWaitingUI);
+    void Answer(RewardAnswer answer);
 
-    std::function<void(bool)> rewardCallBack;
-    AdsStandIn standIn_;
+    std::function<void(RewardAnswer)> rewardCallBack;
+    std::function<void(bool)> bannerArea_;
+    std::function<void(const std::string&, const std::string&, const std::string&)> messageShower_;
     int waitingChecks_ = 0;
+    int interstitialAsks_ = 0;
     Pacing pacing_;
     int reloadHook_ = 0;
     bool bannerShown_ = false;

@@ -91,6 +91,9 @@ public:
     static constexpr IntPrefKey AdsInterAllowReplay{"ads_inter_allow_replay", 1};
     static constexpr IntPrefKey AdsInterAllowGameover{"ads_inter_allow_gameover", 1};
     static constexpr IntPrefKey AdsInterAllowWingame{"ads_inter_allow_wingame", 1};
+    // 1 once a run has started the advertisements (the first run after installation shows no
+    // interstitial).
+    static constexpr IntPrefKey AdsSeenRun{"AdsSeenRun", 0};
 
     // ---- Challenge thresholds and level loading.
     static constexpr IntPrefKey HardestLevelUnlock{"HardestLevelUnlock", 60};

@@ -9,7 +9,7 @@ namespace zr {
 namespace {
 constexpr const char* kNames[kScreenCount] = {"shop",    "home",     "menuchap",   "menulevel", "game",
                                               "pause",   "gameover", "win",        "quit",      "endchapter",
-                                              "message", "get3star", "adsOffLine", "setting"};
+                                              "message", "get3star", "adsOffLine", "setting",   "ads"};
 }  // namespace
 
 const char* ScreenName(screen s) {

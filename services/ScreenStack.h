@@ -26,9 +26,11 @@ enum class screen {
     message,
     get3star,
     adsOffLine,
-    setting
+    setting,
+    // One of our own full-screen advertisements.
+    ads
 };
-inline constexpr int kScreenCount = 14;
+inline constexpr int kScreenCount = 15;
 // "shop", "home", ... as the enumeration spells them; "unknown" outside it.
 const char* ScreenName(screen s);
 // The screen named by text; false when none is.

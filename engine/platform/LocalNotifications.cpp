@@ -20,7 +20,15 @@ namespace zr {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+// LocalNotificationsDesktop.cpp: the desktop notification service (kept apart, with its headers).
+bool ShowOnDesktop(const LocalNotification& n, std::string& why);
+
 namespace {
+
+LocalNotifications::Presenter& CustomPresenter() {
+    static LocalNotifications::Presenter p;
+    return p;
+}
 
 struct ScheduleFile {
     std::vector<NotificationChannel> channels;
@@ -167,6 +175,39 @@ std::vector<LocalNotification> LocalNotifications::Scheduled() {
 
 std::vector<NotificationChannel> LocalNotifications::Channels() {
     return Load().channels;
+}
+
+void LocalNotifications::SetPresenter(Presenter presenter) {
+    CustomPresenter() = std::move(presenter);
+}
+
+int LocalNotifications::DeliverDue(const DateTime& now) {
+    if (!Files::IsFile(FilePath())) return 0;
+    ScheduleFile s = Load();
+    std::vector<LocalNotification> due;
+    std::erase_if(s.notifications, [&](const LocalNotification& n) {
+        if (now < n.fireTime) return false;
+        due.push_back(n);
+        return true;
+    });
+    if (due.empty()) return 0;
+    // Off the schedule first: a notification is shown once even if showing it takes a while.
+    if (!Store(s)) return 0;
+    static bool toldMissing = false;
+    int shown = 0;
+    for (const LocalNotification& n : due) {
+        std::string why;
+        bool ok = CustomPresenter() ? CustomPresenter()(n, why) : ShowOnDesktop(n, why);
+        if (ok) {
+            ++shown;
+            Log::Info("NOTIFY: reminder ", n.id, " shown");
+        } else if (!toldMissing) {
+            toldMissing = true;
+            Log::Warning("NOTIFY: reminder ", n.id, " could not be shown (", why,
+                         "); due reminders are dropped while there is no notification service");
+        }
+    }
+    return shown;
 }
 
 std::string LocalNotifications::FilePath() {

@@ -1,8 +1,10 @@
 #pragma once
 // Notifications the device shows at a local time after the player has left the game: channels,
-// scheduling by id, cancelling all. The desktop has no notification service, so it keeps the
-// schedule in reminders.json in the data directory, where `zipline --reminders` lists it.
+// scheduling by id, cancelling all. The schedule is kept in reminders.json in the data directory
+// (`zipline --reminders` lists it); while the game still runs in the background, notifications
+// that fall due are shown through the desktop's notification service.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ public:
     static std::vector<NotificationChannel> Channels();
     // Paths::Data("reminders.json").
     static std::string FilePath();
+
+    // Shows every notification due at `now` and takes it off the schedule; the count shown. A
+    // desktop without a notification service is logged (once per run) and the due ones still go.
+    static int DeliverDue(const DateTime& now);
+    // Replaces how a due notification is shown (tests); null: the desktop's service. Returns
+    // false with a reason when it could not be shown.
+    using Presenter = std::function<bool(const LocalNotification&, std::string& why)>;
+    static void SetPresenter(Presenter presenter);
 };
 
 }  // namespace zr

@@ -11,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "services/MasterAdsController.h"
 
 namespace zr::test {
 namespace {
@@ -98,15 +99,16 @@ TEST_F(MasterControlTest, ANewRequestReplacesTheOnePendingAfterAnEarlyClose) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
 
-    // An answer's callback may ask again; that request is answered on a later frame.
+    // An answer's callback may ask again; that request is answered on a later frame (a request
+    // takes the controller's frame to show and the adapter's next frame to end).
     std::vector<int> order;
     ads->ShowRewardedAd([&](bool) {
         order.push_back(1);
         ads->ShowRewardedAd([&](bool) { order.push_back(2); });
     });
-    Frame();
+    Frames(2);
     EXPECT_EQ(order, std::vector<int>{1});
-    Frame();
+    Frames(2);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
@@ -193,13 +195,15 @@ TEST_F(MasterControlTest, LogInternetRecordsFinishedPremiumChaptersWithTheAnswer
     EXPECT_EQ(Analytics::Count("premium_chap_004_end_no_internet"), 1);
 }
 
-TEST_F(MasterControlTest, InterstitialsAreOnlyCounted) {
+TEST_F(MasterControlTest, InterstitialOffersAreCountedWhetherOrNotOneShows) {
     MasterControl* ads = Make();
     LogCapture log;
     ads->ShowInterstitialAd();
     ads->ShowInterstitialAd();
+    Frames(3);
     EXPECT_EQ(ads->interstitialAsks(), 2);
-    EXPECT_TRUE(log.contains("ADS: interstitial"));
+    EXPECT_EQ(MasterAdsController::InterstitialsShown(), 0);
+    EXPECT_TRUE(log.contains("ADS: no interstitial in the first run"));
 }
 
 TEST_F(MasterControlTest, CommandLineValuesParseExactly) {
