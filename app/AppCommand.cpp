@@ -16,6 +16,7 @@ struct OptionSpec {
     bool takesValue;
     bool number = false;
     long long min = 0, max = 0;
+    int count = 1;
 };
 constexpr long long kMaxLong = std::numeric_limits<long long>::max();
 const OptionSpec kOptions[] = {
@@ -46,7 +47,7 @@ std::optional<OptionSpec> Find(const std::string& name) {
     for (const OptionSpec& o : kOptions)
         if (name == o.name) return o;
     for (const AppCommand& c : AppCommands::All())
-        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue};
+        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue, false, 0, 0, c.valueCount};
     return std::nullopt;
 }
 
@@ -69,6 +70,20 @@ Options::Options(int argc, char** argv) {
             break;
         }
         std::string value;
+        if (spec->takesValue && spec->count > 1) {
+            // Several values, each its own word: none may be missing or look like an option.
+            std::vector<std::string> words;
+            while (eq == std::string::npos && static_cast<int>(words.size()) < spec->count &&
+                   i + 1 < args_.size() && !args_[i + 1].empty() && args_[i + 1].rfind("--", 0) != 0)
+                words.push_back(args_[++i]);
+            if (static_cast<int>(words.size()) < spec->count) {
+                error_ = name + " needs " + std::to_string(spec->count) + " values";
+                break;
+            }
+            values_[name] = words.front();
+            words_[name] = std::move(words);
+            continue;
+        }
         if (!spec->takesValue) {
             if (eq != std::string::npos) error_ = name + " takes no value";
         } else if (eq != std::string::npos) {
@@ -111,6 +126,13 @@ long long Options::getInt(const std::string& flag, long long fallback) const {
     char* end = nullptr;
     long long n = std::strtoll(v->c_str(), &end, 10);
     return end && *end == '\0' ? n : fallback;
+}
+
+std::vector<std::string> Options::values(const std::string& flag) const {
+    auto it = words_.find(flag);
+    if (it != words_.end()) return it->second;
+    auto v = get(flag);
+    return v ? std::vector<std::string>{*v} : std::vector<std::string>{};
 }
 
 namespace {

@@ -12,49 +12,20 @@
 #include "app/PlayLoop.h"
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Prefab.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/script/ScriptRunner.h"
-#include "engine/time/WallClock.h"
-#include "engine/ui/Input.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
 #include "flow/GameScenes.h"
-#include "services/DevSwitch.h"
 #include "services/LevelCatalogue.h"
 #include "services/LevelData.h"
 
 namespace zr {
 namespace {
-
-// Stands the game up for a script: the screen, input, the scene (the game or a named sandbox)
-// and the developer switch.
-bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error,
-                  int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
-    Screen::SetSize(width, height, 1.0f);
-    RenderSystem::Install();
-    // The screen a person would see, drawn only when a picture is asked for.
-    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
-    Input::Install();
-    std::string scene = script.value("scene", std::string());
-    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
-        error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
-        return false;
-    }
-    if (dev) DevSwitch::Set(true);
-    // A person's first tap comes once the game is up on its home screen.
-    if (scene.empty())
-        for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)
-            FrameLoop::RunFrame(1.0 / 60.0);
-    return true;
-}
 
 int RunScript(const Options& opt) {
     std::string path = opt.get("--script", "");
@@ -76,7 +47,7 @@ int RunScript(const Options& opt) {
         }
     }
     if (!ScriptRunner::Load(path, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !StartGameFor(script, opt.has("--dev"), error, width, height)) {
+        !GameScenes::StartForScript(script, opt.has("--dev"), error, width, height)) {
         std::printf("FAILED: %s\n", error.c_str());
         return 2;
     }
@@ -112,15 +83,11 @@ Replay ReplayOne(GameMode mode, int level, const std::string& file) {
     RemoveReplayDir();
     replayDir = Paths::MakeTempDir("zipline-replay");
     Paths::SetDataDir(replayDir);
-    FrameLoop::ResetWorld();
-    SceneManager::Reset();
-    Input::Reset();
-    WallClock::UseSystem();
-    Random::InitState(1);
+    GameScenes::ResetForNextRun();
     nlohmann::json script;
     std::string error;
     if (!ScriptRunner::Load(file, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !StartGameFor(script, false, error)) {
+        !GameScenes::StartForScript(script, false, error, Screen::kDefaultWidth, Screen::kDefaultHeight)) {
         out.line = name + ": FAILED (" + error + ")";
         return out;
     }

@@ -59,8 +59,7 @@ void PrintHelp() {
     std::vector<Line> tools;
     for (const auto& c : AppCommands::All()) {
         Line l{c.flag, c.help};
-        if (size_t colon = c.help.find(": ");
-            colon != std::string::npos && colon < 16 && c.help.find(' ') > colon) {
+        if (size_t colon = c.help.find(": "); c.takesValue && colon != std::string::npos && colon < 40) {
             l.flag += " " + c.help.substr(0, colon);
             l.text = c.help.substr(colon + 2);
         }
