@@ -109,8 +109,8 @@ bool ParseRow(std::string_view line, GradePlot::Row& r, std::string& why) {
 
 // ---- drawing ----
 
-constexpr double kWidth = 1200, kPanel = 440;
-constexpr double kLeft = 84, kRight = 84, kTop = 64, kBottom = 62;
+constexpr double kWidth = GradePlot::kWidth, kPanel = GradePlot::kPanelHeight;
+constexpr double kLeft = 84, kRight = 84, kTop = 88, kBottom = 62;
 
 const Color kInk = Color::Hex("#1E2230");
 const Color kGrid = Color::Hex("#E3E6EA");
@@ -160,7 +160,7 @@ void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, d
          std::string(GameModeName(family)) + ": difficulty along the levels (" + std::to_string(rows.size()) +
              " graded, " + std::to_string(solved) + " solved by the machine, " + std::to_string(trivial) +
              " trivial)",
-         x0, top + 30, 18, true, kInk);
+         x0, top + 28, 18, true, kInk);
     // Grid and the two axes' scales.
     cairo_set_line_width(cr, 1);
     for (int i = 0; i <= 4; ++i) {
@@ -258,7 +258,7 @@ void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, d
         if (l == 1 || l % every == 0) Text(cr, std::to_string(l), X(l), y1 + 28, 11, false, kInk, 0.5);
     Text(cr, "level", (x0 + x1) / 2, y1 + 48, 13, true, kInk, 0.5);
     // Legend.
-    double lx = x1 - 430, ly = top + 28;
+    double lx = x0, ly = top + 52;
     SetColor(cr, kLine);
     Dot(cr, lx, ly - 4, 4);
     cairo_fill(cr);

@@ -19,6 +19,9 @@ public:
         "family,level,solved,stars,dead,win_share,min_actions,trivial,seconds,has_solution,shipped_wins";
     // Far beyond every family's levels together: a longer table is not the solver's.
     static constexpr size_t kMaxRows = 10000;
+    // The plot's size in pixels (PNG) or points (SVG): one panel per family, one above the other.
+    static constexpr int kWidth = 1200;
+    static constexpr int kPanelHeight = 460;
 
     struct Row {
         GameMode family = GameMode::Normal;

@@ -102,8 +102,8 @@ TEST_F(GradePlotTest, AGoodTableIsDrawnOnePanelPerFamilyWithItsTrivialLevelsMark
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_THAT(r.output, HasSubstr("plotted 4 levels"));
     cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
-    EXPECT_EQ(cairo_image_surface_get_width(s), 1200);
-    EXPECT_EQ(cairo_image_surface_get_height(s), 2 * 440);
+    EXPECT_EQ(cairo_image_surface_get_width(s), GradePlot::kWidth);
+    EXPECT_EQ(cairo_image_surface_get_height(s), 2 * GradePlot::kPanelHeight);
     cairo_surface_destroy(s);
     EXPECT_GT(Pixels(png, "#F05F0C"), 200);  // the difficulty line and dots
 
@@ -115,7 +115,7 @@ TEST_F(GradePlotTest, AGoodTableIsDrawnOnePanelPerFamilyWithItsTrivialLevelsMark
         EXPECT_EQ(n.status, 0) << n.output;
         EXPECT_THAT(n.output, HasSubstr("plotted 3 levels"));
         cairo_surface_t* single = cairo_image_surface_create_from_png(one.c_str());
-        EXPECT_EQ(cairo_image_surface_get_height(single), 440);
+        EXPECT_EQ(cairo_image_surface_get_height(single), GradePlot::kPanelHeight);
         cairo_surface_destroy(single);
         return Pixels(one, "#E53935");
     };
