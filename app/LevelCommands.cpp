@@ -66,7 +66,7 @@ int CheckLevels(const Options&) {
     return failing == 0 ? 0 : 1;
 }
 
-const bool registered = AppCommands::Add({"--check-levels", "check every level asset and exit", CheckLevels});
+const bool registered = AppCommands::Add({"--check-levels", "check every level asset, list near copies, and exit", CheckLevels});
 
 }  // namespace
 }  // namespace zr

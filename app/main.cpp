@@ -51,9 +51,9 @@ void PrintHelp() {
         {"--dev", "the developer switch: free boosters and skips, open locks, key C, F1-F4"},
         {"--shots DIR", "with --script: where the script's pictures go (default .)"},
         {"--script-limit S", "with --script: the script's real-time limit in seconds (default 120)"},
-        {"--family F", "with --replay-solutions: only that family's levels"},
+        {"--family F", "with --replay-solutions or --grade-plot: only that family's levels"},
         {"--level N", "with --replay-solutions: only that level"},
-        {"--verbose", "with --replay-solutions: show the game's log"},
+        {"--verbose", "with --replay-solutions or --sheet: show the game's log"},
         {"--help", "this list"},
     };
     std::vector<Line> tools;
