@@ -26,6 +26,7 @@
 #include "flow/GameScenes.h"
 #include "services/LevelCatalogue.h"
 #include "services/LevelData.h"
+#include "tools/CairoText.h"
 
 namespace zr {
 namespace {
@@ -81,22 +82,8 @@ void SetColor(cairo_t* cr, Color c) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
-void Text(cairo_t* cr, const std::string& text, double x, double y, double size, bool bold, Color c) {
-    cairo_select_font_face(cr, "Lato", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    SetColor(cr, c);
-    cairo_move_to(cr, x, y);
-    cairo_show_text(cr, text.c_str());
-}
-
-double TextWidth(cairo_t* cr, const std::string& text, double size, bool bold) {
-    cairo_select_font_face(cr, "Lato", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    return e.x_advance;
+void Text(cairo_t* cr, const std::string& text, double x, double y, float size, FontStyle font, Color c) {
+    CairoText::Draw(cr, text, x, y, size, font, c);
 }
 
 const Color kInk = Color::Hex("#1E2230");
@@ -148,7 +135,7 @@ void DrawPath(cairo_t* cr, const std::vector<Vector2>& px, Color color, int numb
         cairo_arc(cr, x + 4, y - 5, 9, 0, 2 * std::numbers::pi);
         SetColor(cr, color);
         cairo_fill(cr);
-        Text(cr, n, x + 4 - TextWidth(cr, n, 13, true) / 2, y, 13, true, Color::white());
+        CairoText::Draw(cr, n, x + 4, y, 13, FontStyle::Bold, Color::white(), 0.5);
     }
 }
 
@@ -284,7 +271,7 @@ std::unique_ptr<RenderTexture> ContactSheet::Compose(const std::string& title,
     cairo_t* cr = cairo_create(sheet->surface());
     SetColor(cr, kInk);
     cairo_paint(cr);
-    Text(cr, title, kGap, kTitle - 16, 26, true, kPaper);
+    Text(cr, title, kGap, kTitle - 16, 26, FontStyle::Black, kPaper);
     for (size_t i = 0; i < cells.size() && i < static_cast<size_t>(kLevels); ++i) {
         const Cell& c = cells[i];
         Vector2 o = CellOrigin(static_cast<int>(i));
@@ -311,10 +298,10 @@ std::unique_ptr<RenderTexture> ContactSheet::Compose(const std::string& title,
         // The caption: the level's number large, then what the picture does not show.
         std::string number = std::to_string(c.level);
         double baseline = o.y + kCellHeight + kCaption - 8;
-        Text(cr, number, o.x + 2, baseline, 22, true, kAccent);
+        double numberWidth = CairoText::Draw(cr, number, o.x + 2, baseline, 22, FontStyle::Black, kAccent);
         std::string notes;
         for (const std::string& n : c.notes) notes += (notes.empty() ? "" : " · ") + n;
-        Text(cr, notes, o.x + 12 + TextWidth(cr, number, 22, true), baseline - 2, 14, false, kPaper);
+        Text(cr, notes, o.x + 12 + numberWidth, baseline - 2, 14, FontStyle::Regular, kPaper);
     }
     cairo_destroy(cr);
     cairo_surface_mark_dirty(sheet->surface());

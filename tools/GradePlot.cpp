@@ -21,6 +21,7 @@
 #include "engine/base/Math.h"
 #include "engine/platform/Files.h"
 #include "services/LevelCatalogue.h"
+#include "tools/CairoText.h"
 
 namespace zr {
 namespace {
@@ -123,24 +124,23 @@ void SetColor(cairo_t* cr, Color c, double alpha = 1) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
 
-void Text(cairo_t* cr, const std::string& s, double x, double y, double size, bool bold, Color c,
-          double align = 0) {
-    cairo_select_font_face(cr, "Lato", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, s.c_str(), &e);
-    SetColor(cr, c);
-    cairo_move_to(cr, x - e.x_advance * align, y);
-    cairo_show_text(cr, s.c_str());
-}
+// Text on the plot; finer for SVG, which may be zoomed.
+struct Writer {
+    cairo_t* cr;
+    float detail;
+    void operator()(const std::string& s, double x, double y, float size, bool bold, Color c,
+                    double align = 0) const {
+        CairoText::Draw(cr, s, x, y, size, bold ? FontStyle::Bold : FontStyle::Regular, c, align, detail);
+    }
+};
 
 void Dot(cairo_t* cr, double x, double y, double r) {
     cairo_new_path(cr);
     cairo_arc(cr, x, y, r, 0, 2 * std::numbers::pi);
 }
 
-void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, double top) {
+void DrawPanel(cairo_t* cr, const Writer& write, GameMode family, std::vector<GradePlot::Row> rows,
+               double top) {
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
     int levels = rows.back().level;
     int maxActions = 4;
@@ -156,11 +156,10 @@ void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, d
     auto Actions = [&](double a) { return y1 - a / maxActions * (y1 - y0); };
     double slot = (x1 - x0) / levels;
 
-    Text(cr,
-         std::string(GameModeName(family)) + ": difficulty along the levels (" + std::to_string(rows.size()) +
-             " graded, " + std::to_string(solved) + " solved by the machine, " + std::to_string(trivial) +
-             " trivial)",
-         x0, top + 28, 18, true, kInk);
+    write(std::string(GameModeName(family)) + ": difficulty along the levels (" +
+              std::to_string(rows.size()) + " graded, " + std::to_string(solved) +
+              " solved by the machine, " + std::to_string(trivial) + " trivial)",
+          x0, top + 28, 18, true, kInk);
     // Grid and the two axes' scales.
     cairo_set_line_width(cr, 1);
     for (int i = 0; i <= 4; ++i) {
@@ -169,20 +168,20 @@ void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, d
         cairo_move_to(cr, x0, y);
         cairo_line_to(cr, x1, y);
         cairo_stroke(cr);
-        Text(cr, std::to_string(i * 25) + " %", x0 - 8, y + 4, 12, false, kLine, 1);
+        write(std::to_string(i * 25) + " %", x0 - 8, y + 4, 12, false, kLine, 1);
     }
     int step = std::max(1, (maxActions + 3) / 4);
     for (int a = 0; a <= maxActions; a += step)
-        Text(cr, std::to_string(a), x1 + 8, Actions(a) + 4, 12, false, kMuted);
+        write(std::to_string(a), x1 + 8, Actions(a) + 4, 12, false, kMuted);
     cairo_save(cr);
     cairo_translate(cr, 22, (y0 + y1) / 2);
     cairo_rotate(cr, -std::numbers::pi / 2);
-    Text(cr, "difficulty: sampled plays lost", 0, 0, 13, true, kLine, 0.5);
+    write("difficulty: sampled plays lost", 0, 0, 13, true, kLine, 0.5);
     cairo_restore(cr);
     cairo_save(cr);
     cairo_translate(cr, kWidth - 24, (y0 + y1) / 2);
     cairo_rotate(cr, std::numbers::pi / 2);
-    Text(cr, "fewest precise actions to win", 0, 0, 13, true, kMuted, 0.5);
+    write("fewest precise actions to win", 0, 0, 13, true, kMuted, 0.5);
     cairo_restore(cr);
 
     // Chapters of 12 levels.
@@ -199,7 +198,7 @@ void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, d
             cairo_set_dash(cr, nullptr, 0, 0);
         }
         double right = X(std::min((c + 1) * chapter, levels) + 0.5);
-        Text(cr, "chapter " + std::to_string(c + 1), (left + right) / 2, y0 - 10, 12, true, kInk, 0.5);
+        write("chapter " + std::to_string(c + 1), (left + right) / 2, y0 - 10, 12, true, kInk, 0.5);
     }
     // Bars: the fewest precise actions.
     for (const auto& r : rows) {
@@ -255,28 +254,28 @@ void DrawPanel(cairo_t* cr, GameMode family, std::vector<GradePlot::Row> rows, d
     cairo_stroke(cr);
     int every = levels <= 36 ? 1 : levels <= 80 ? 5 : 10;
     for (int l = 1; l <= levels; ++l)
-        if (l == 1 || l % every == 0) Text(cr, std::to_string(l), X(l), y1 + 28, 11, false, kInk, 0.5);
-    Text(cr, "level", (x0 + x1) / 2, y1 + 48, 13, true, kInk, 0.5);
+        if (l == 1 || l % every == 0) write(std::to_string(l), X(l), y1 + 28, 11, false, kInk, 0.5);
+    write("level", (x0 + x1) / 2, y1 + 48, 13, true, kInk, 0.5);
     // Legend.
     double lx = x0, ly = top + 52;
     SetColor(cr, kLine);
     Dot(cr, lx, ly - 4, 4);
     cairo_fill(cr);
-    Text(cr, "difficulty", lx + 9, ly, 12, false, kInk);
+    write("difficulty", lx + 9, ly, 12, false, kInk);
     SetColor(cr, kMuted);
     Dot(cr, lx + 90, ly - 4, 4);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    Text(cr, "not solved", lx + 99, ly, 12, false, kInk);
+    write("not solved", lx + 99, ly, 12, false, kInk);
     SetColor(cr, kBar, 0.55);
     cairo_rectangle(cr, lx + 180, ly - 10, 10, 12);
     cairo_fill(cr);
-    Text(cr, "precise actions", lx + 195, ly, 12, false, kInk);
+    write("precise actions", lx + 195, ly, 12, false, kInk);
     SetColor(cr, kDanger);
     Dot(cr, lx + 300, ly - 4, 6);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    Text(cr, "trivial: a straight drag wins", lx + 310, ly, 12, false, kInk);
+    write("trivial: a straight drag wins", lx + 310, ly, 12, false, kInk);
 }
 
 bool EndsWith(std::string s, const std::string& tail) {
@@ -371,7 +370,7 @@ bool GradePlot::Draw(const std::vector<Row>& rows, const std::optional<GameMode>
     cairo_paint(cr);
     double top = 0;
     for (auto& [mode, list] : panels) {
-        DrawPanel(cr, mode, list, top);
+        DrawPanel(cr, Writer{cr, svg ? 3.0f : 1.0f}, mode, list, top);
         top += kPanel;
     }
     cairo_destroy(cr);
