@@ -205,6 +205,7 @@ ContactSheet::Cell ContactSheet::Picture(GameMode mode, int level) {
     runner.setPrint(false);
     Affine2D startMap;
     int laterViews = 0;
+    bool failed = false;
     for (size_t i = 0; i < actions.size(); ++i) {
         const Json& a = actions[i];
         std::string name = ActionName(a);
@@ -243,9 +244,19 @@ ContactSheet::Cell ContactSheet::Picture(GameMode mode, int level) {
                     }
             }
         }
+        // A solution copied from another level would picture that one.
+        if (name == "start" && a[name].is_object()) {
+            const Json& f = a[name].contains("family") ? a[name]["family"] : Json();
+            const Json& l = a[name].contains("level") ? a[name]["level"] : Json();
+            std::string family = f.is_string() ? f.get<std::string>() : "?";
+            int n = l.is_number_integer() ? l.get<int>() : 0;
+            if (family != GameModeName(mode) || n != level)
+                cell.notes.push_back("solution starts " + family + " " + std::to_string(n));
+        }
         Json one = {{"actions", Json::array({a})}};
         if (!runner.Run(one)) {
             cell.notes.push_back("solution fails at its " + name);
+            failed = true;
             break;
         }
         if (name == "start" && !cell.picture) {
@@ -257,7 +268,7 @@ ContactSheet::Cell ContactSheet::Picture(GameMode mode, int level) {
     if (!cell.picture) {
         cell.picture = RenderSystem::Capture(kCellWidth, kCellHeight);
         cell.worldToPixel = CameraMap();
-        cell.notes.push_back("the solution starts no level");
+        if (!failed) cell.notes.push_back("the solution starts no level");
     }
     if (laterViews > 0)
         cell.notes.push_back("+" + std::to_string(laterViews) + (laterViews == 1 ? " drag" : " drags") +
