@@ -36,10 +36,10 @@ const std::chrono::steady_clock::time_point gProcessStart = std::chrono::steady_
 bool LoadStartScene(const Options& opt) {
     std::string scene = opt.get("--scene", "");
     if (!scene.empty()) return GameScenes::LoadNamed(scene);
-    if (!GameScenes::LoadGame()) return false;
     // The developer switch: free boosters and skips, open locks, the level map's key C.
-    if (opt.has("--dev")) DevSwitch::Set(true);
-    return true;
+    if (opt.has("--dev")) DevSwitch::RequestAtStart();
+    // A player's run: the loading screen first, which brings the game scene in.
+    return GameScenes::LoadLoading();
 }
 
 int Headless(const Options& opt, long long frames, const std::string& shot) {
@@ -92,6 +92,7 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int shotCount = 0;
+    bool homeLogged = false;
     for (long long n = 0; frames < 0 || n < frames;) {
         bool open = Window::PumpEvents([&](const SDL_Event& e) {
             // F12: the developer capture (Shift: a full-resolution portrait picture).
@@ -120,6 +121,13 @@ int Windowed(const Options& opt, long long frames, const std::string& shot) {
             Log::Info("ENGINE: first frame shown ",
                       std::chrono::duration<double, std::milli>(Clock::now() - gProcessStart).count(),
                       " ms after start-up began");
+        // The home screen takes taps from here on (after the loading screen, on a player's start).
+        if (!homeLogged && Controller::Instance && Controller::Instance->startedUp) {
+            homeLogged = true;
+            Log::Info("ENGINE: home ready ",
+                      std::chrono::duration<double, std::milli>(Clock::now() - gProcessStart).count(),
+                      " ms after start-up began (frame ", n, ")");
+        }
         // Pace to the target frame rate (vsync alone may not wait, as on a virtual display).
         int fps = Display::targetFrameRate();
         if (fps > 0) {

@@ -1,5 +1,6 @@
-// `zipline --headless --script FILE [--shots DIR] [--dev]`: plays a script (SCRIPTS.md) and exits 0
-// only when every expectation held and no action failed.
+// `zipline --headless --script FILE [--shots DIR] [--frame-shots N] [--dev]`: plays a script
+// (SCRIPTS.md) and exits 0 only when every expectation held and no action failed.
+//
 // `zipline --headless --replay-solutions [--family F] [--level N]`: plays every shipped level's
 // solution from a fresh store and prints one line per level and "N passed, N failed".
 
@@ -54,6 +55,7 @@ int RunScript(const Options& opt) {
     ScriptRunner runner(path);
     runner.realLimit = limit;
     runner.shotsDir = opt.get("--shots", ".");
+    runner.frameShotEvery = static_cast<int>(opt.getInt("--frame-shots", 0));
     bool ok = runner.Run(script);
     std::printf("%s: %d expectations, %d failed\n", ok ? "passed" : "failed", runner.expectations(),
                 runner.failures());

@@ -13,6 +13,7 @@
 #include "app/PlayLoop.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -50,10 +51,12 @@ void PrintHelp() {
         {"--language EN|CN|JP|KOR|DU", "play in this language (stored as the player's choice)"},
         {"--dev", "the developer switch: free boosters and skips, open locks, key C, F1-F4"},
         {"--shots DIR", "with --script: where the script's pictures go (default .)"},
+        {"--frame-shots N", "with --script: also a picture every N frames (frame-00001.png, ...)"},
         {"--script-limit S", "with --script: the script's real-time limit in seconds (default 120)"},
         {"--family F", "with --replay-solutions or --grade-plot: only that family's levels"},
         {"--level N", "with --replay-solutions: only that level"},
         {"--verbose", "with --replay-solutions or --sheet: show the game's log"},
+        {"--version", "print the game's version"},
         {"--help", "this list"},
     };
     std::vector<Line> tools;
@@ -66,9 +69,10 @@ void PrintHelp() {
         tools.push_back(l);
     }
     std::sort(tools.begin(), tools.end(), [](const Line& a, const Line& b) { return a.flag < b.flag; });
-    lines.insert(lines.end() - 1, tools.begin(), tools.end());
-    std::printf("Zipline Rescue\nusage: zipline [options]\n");
-    for (const Line& l : lines) std::printf("  %-26s %s\n", l.flag.c_str(), l.text.c_str());
+    lines.insert(lines.end() - 2, tools.begin(), tools.end());
+    std::printf("Zipline Rescue\nUsage: zipline [options]\n");
+    // Two spaces at least between an option and its text: man page tools split there.
+    for (const Line& l : lines) std::printf("  %-26s  %s\n", l.flag.c_str(), l.text.c_str());
     std::printf("Player data lives in %s unless --data-dir or --headless says otherwise.\n",
                 Paths::DefaultDataDir().c_str());
 }
@@ -110,6 +114,10 @@ int main(int argc, char** argv) {
     }
     if (opt.has("--help") || opt.has("-h")) {
         PrintHelp();
+        return 0;
+    }
+    if (opt.has("--version")) {
+        std::printf("Zipline Rescue %s\n", Application::version().c_str());
         return 0;
     }
     // A data folder made for this run only goes when the run ends, however it ends.

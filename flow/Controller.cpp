@@ -4,7 +4,6 @@
 #include "core/GameplayController.h"
 #include "engine/base/Log.h"
 #include "engine/base/Saturate.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Display.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "flow/ChapterProgression.h"
 #include "flow/GameController.h"
+#include "flow/GameLoader.h"
 #include "flow/GameUI.h"
 #include "flow/PausePanel.h"
 #include "menus/HomeController.h"
@@ -51,7 +51,7 @@ GameUI* Hud() {
 void Controller::Awake() {
     Display::setTargetFrameRate(60);
     Display::setSleepTimeout(120);
-    if (Instance == this) DevSwitch::Set(isTest);
+    if (Instance == this) DevSwitch::Set(isTest || DevSwitch::requestedAtStart());
 }
 
 void Controller::OnDestroy() {}
@@ -163,16 +163,8 @@ Coroutine Controller::GoHome() {
     co_await NextFrame{};
     PrepareHome(false);
     if (LevelProgress::PayForEarlierStars()) RefreshCoins();
-    MasterControl* ads = MasterControl::Instance;
-    if (ads && !ads->didShowFirstInter && PrefKeys::AdOpenGame.Get() == 1) {
-        if (PrefKeys::FirstAd.Get() == 1) {
-            PlayerPrefs::DeleteKey(PrefKeys::TimeToShowAds);
-            ads->ShowInterstitialAd();
-        } else {
-            PrefKeys::FirstAd.Set(1);
-        }
-        ads->didShowFirstInter = true;
-    }
+    // Done already when the loading screen came first.
+    GameLoader::OpenFirstInterstitial();
 }
 
 void Controller::PrepareHome(bool) {

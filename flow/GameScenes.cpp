@@ -27,6 +27,11 @@ bool GameScenes::LoadGame() {
     return SceneManager::LoadScene(kGame);
 }
 
+bool GameScenes::LoadLoading() {
+    RegisterAll();
+    return SceneManager::LoadScene(kLoading);
+}
+
 bool GameScenes::LoadNamed(const std::string& name) {
     // A name is a plain file name: no folders, so a script cannot reach outside the scenes.
     if (name.empty() || name.find_first_of("/\\") != std::string::npos ||

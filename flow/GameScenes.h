@@ -15,6 +15,8 @@ public:
     static void RegisterAll();
     // Loads the game scene at once; false (logged) when it is broken.
     static bool LoadGame();
+    // Loads the loading screen, which then loads the game scene (how a player's run starts).
+    static bool LoadLoading();
     // Loads a scene by its file name under assets/scenes (a sandbox such as "people_sandbox"),
     // registered under an index no game scene uses; false (logged) when missing or broken.
     static bool LoadNamed(const std::string& name);

@@ -92,10 +92,17 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
             continue;
         }
         r.CheckKeys(p,
-                    {"bone", "bones", "shape", "from", "to", "points", "at", "width", "radius", "color",
-                     "outline", "outlineWidth"},
+                    {"name", "hidden", "bone", "bones", "shape", "from", "to", "points", "at", "width",
+                     "radius", "color", "outline", "outlineWidth"},
                     where);
         RigPart part;
+        if (p.contains("name")) r.Text(p["name"], part.name, where + ": name");
+        if (p.contains("hidden")) {
+            if (p["hidden"].is_boolean())
+                part.hidden = p["hidden"].get<bool>();
+            else
+                r.error(where + ": hidden", "expected true or false");
+        }
         if (chained) {
             const Json& list = p["bones"];
             bool ok = list.is_array() && list.size() >= 1;
@@ -138,12 +145,25 @@ void ReadParts(AnimReader& r, const Json& j, RigData& d) {
                 }
                 if (part.points.size() < 2) part.points.clear();
             }
+        } else if (shape == "polygon") {
+            part.shape = RigPart::Shape::Polygon;
+            const Json* pts = p.contains("points") ? &p["points"] : nullptr;
+            for (size_t k = 0; pts && pts->is_array() && k < pts->size(); ++k) {
+                Vector2 q;
+                if (r.Vec2((*pts)[k], q, where + ": points[" + std::to_string(k) + "]"))
+                    part.points.push_back(q);
+            }
+            if (part.points.size() < 3) {
+                r.error(where, "a polygon needs \"points\": a list of at least three [x, y]");
+                continue;
+            }
         } else if (shape == "circle") {
             part.shape = RigPart::Shape::Circle;
             if (p.contains("at")) r.Vec2(p["at"], part.from, where + ": at");
             if (p.contains("radius")) r.Number(p["radius"], part.radius, where + ": radius");
         } else {
-            r.error(where, "unknown shape \"" + shape + "\" (expected \"stroke\" or \"circle\")");
+            r.error(where,
+                    "unknown shape \"" + shape + "\" (expected \"stroke\", \"circle\" or \"polygon\")");
             continue;
         }
         if (p.contains("width")) r.Number(p["width"], part.width, where + ": width");
@@ -170,7 +190,7 @@ bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation&
         r.error(where, "an animation is an object");
         return false;
     }
-    r.CheckKeys(j, {"duration", "bones", "tint", "grey", "events"}, where);
+    r.CheckKeys(j, {"duration", "bones", "tint", "grey", "show", "events"}, where);
     float end = 0;
     if (j.contains("bones")) {
         const Json& bones = j["bones"];
@@ -217,6 +237,32 @@ bool ReadAnimation(AnimReader& r, const Json& j, const RigData& d, RigAnimation&
                         return true;
                     });
         end = std::max(end, a.grey.endTime());
+    }
+    if (j.contains("show")) {
+        const Json& show = j["show"];
+        if (!show.is_object()) r.error(where + ": show", "expected an object of part name: opacity keys");
+        for (auto it = show.begin(); show.is_object() && it != show.end(); ++it) {
+            std::string at = where + ": show: " + it.key();
+            RigPartTimeline tl;
+            tl.name = it.key();
+            tl.parts = d.FindParts(it.key());
+            if (tl.parts.empty()) {
+                r.error(at, "no part named \"" + it.key() + "\"");
+                continue;
+            }
+            bool ok = tl.alpha.Read(r, it.value(), at, KeyEase{},
+                                    [&r](const Json& v, float& out, const std::string& w) {
+                                        if (!r.Number(v, out, w)) return false;
+                                        if (out < 0 || out > 1) {
+                                            r.error(w, "an opacity goes from 0 to 1");
+                                            return false;
+                                        }
+                                        return true;
+                                    });
+            if (!ok) continue;
+            end = std::max(end, tl.alpha.endTime());
+            a.parts.push_back(std::move(tl));
+        }
     }
     if (j.contains("events")) AnimEvent::ReadList(r, j["events"], a.events, where + ": events");
     for (const auto& e : a.events) end = std::max(end, e.time);
@@ -274,7 +320,12 @@ std::shared_ptr<RigData> RigData::FromJson(const Json& j, const std::string& nam
         r.error("bones", "a rig needs bones");
         return nullptr;
     }
-    if (j.contains("parts")) ReadParts(r, j["parts"], *d);
+    if (j.contains("parts")) {
+        ReadParts(r, j["parts"], *d);
+        // Animations taken from the base show parts by name: find them among the new parts.
+        for (auto& [n, a] : d->animations)
+            for (auto& tl : a.parts) tl.parts = d->FindParts(tl.name);
+    }
     // A role no skin and no rig colour gives would draw in the warning colour.
     for (size_t i = 0; i < d->parts.size(); ++i) {
         for (const RigColor* c : {&d->parts[i].color, &d->parts[i].outline}) {
@@ -303,6 +354,13 @@ int RigData::FindBone(const std::string& n) const {
     for (size_t i = 0; i < bones.size(); ++i)
         if (bones[i].name == n) return static_cast<int>(i);
     return -1;
+}
+
+std::vector<int> RigData::FindParts(const std::string& n) const {
+    std::vector<int> out;
+    for (size_t i = 0; i < parts.size() && !n.empty(); ++i)
+        if (parts[i].name == n) out.push_back(static_cast<int>(i));
+    return out;
 }
 
 const RigAnimation* RigData::FindAnimation(const std::string& n) const {

@@ -11,11 +11,14 @@
 //     "parts":  [ { "bone": "torso", "shape": "stroke", "width": 0.1, "color": "shirt",
 //                   "outline": "ink", "outlineWidth": 0.02 },
 //                 { "bones": ["armF", "foreArmF"], "width": 0.05, "color": "ink" },
-//                 { "bone": "head", "shape": "circle", "radius": 0.11, "color": "ink" } ],
+//                 { "bone": "head", "shape": "circle", "radius": 0.11, "color": "ink" },
+//                 { "name": "phone", "hidden": true, "bone": "foreArmF", "shape": "polygon",
+//                   "points": [[0.1, -0.03], [0.16, -0.03], [0.16, 0.07], [0.1, 0.07]], "color": "#1E2230" }
+//                   ],
 //     "animations": { "scare": { "duration": 0.8,
 //                       "bones": { "armF": { "rotate": [[0, 200], [0.4, 170, "InOutSine"], [0.8, 200]],
 //                                            "translate": [[0, [0, 0]]] } },
-//                       "tint": [[0, "#FFFFFF"]], "grey": [[0, 0]],
+//                       "tint": [[0, "#FFFFFF"]], "grey": [[0, 0]], "show": { "phone": [[0, 1]] },
 //                       "events": [ { "t": 0.4, "event": "wave" } ] } } }
 //
 // Units: rig units (times "scale" gives the object's local units); angles in degrees, counter-
@@ -24,7 +27,10 @@
 // relative to its parent; its "translate" keys are added to the bone's "at". A part's colour is a role
 // (looked up in the skin, then in "colors") or "#RRGGBB". "extends" starts from another rig: bones of the
 // same name are replaced and new ones added, colours, skins (role by role) and animations are merged, and
-// "parts", when given, replace all.
+// "parts", when given, replace all. A "polygon" part is filled through its "points" (at least three, in the
+// bone's frame) with its outline around it. A part with a "name" can be shown and hidden by animations:
+// "show" keys its opacity (0 to 1); a part no playing animation keys is drawn at full opacity, or not at
+// all when it is "hidden" (props such as a phone or a racket that only some animations hold).
 
 #include <functional>
 #include <map>
@@ -52,13 +58,18 @@ struct RigColor {
 };
 
 struct RigPart {
-    enum class Shape { Stroke, Circle };
+    enum class Shape { Stroke, Circle, Polygon };
+    // For animations that show or hide the part ("" when none may).
+    std::string name;
+    // Not drawn unless an animation shows it.
+    bool hidden = false;
     int bone = -1;
     Shape shape = Shape::Stroke;
     // Stroke ends in the bone's frame (default: the bone itself); a circle's centre is `from`.
     Vector2 from;
     Vector2 to;
-    // A stroke through more points in the bone's frame ("points"), or through a chain of bones
+    // A stroke (or a filled polygon) through more points in the bone's frame ("points"), or through a chain
+    // of bones
     // ("bones": the first one's start, then each one's tip), drawn as one round-joined line.
     std::vector<Vector2> points;
     std::vector<int> chain;
@@ -76,6 +87,13 @@ struct RigBoneTimeline {
     Keyframes<Vector2> translate;
 };
 
+// The opacity (0 to 1) over an animation of every part that bears one name (a prop may be several).
+struct RigPartTimeline {
+    std::string name;
+    std::vector<int> parts;
+    Keyframes<float> alpha;
+};
+
 struct RigAnimation {
     std::string name;
     float duration = 0;
@@ -84,6 +102,7 @@ struct RigAnimation {
     Keyframes<Color> tint;
     // How far the figure's colours go towards grey, 0 to 1 (the dead); empty: none.
     Keyframes<float> grey;
+    std::vector<RigPartTimeline> parts;
     std::vector<AnimEvent> events;
 };
 
@@ -106,6 +125,8 @@ public:
     std::map<std::string, RigAnimation> animations;
 
     int FindBone(const std::string& n) const;
+    // The indices of the parts of that name (empty when none).
+    std::vector<int> FindParts(const std::string& n) const;
     const RigAnimation* FindAnimation(const std::string& n) const;
     bool HasSkin(const std::string& n) const { return skins.count(n) > 0; }
     // The colour of c under the skin (a role missing from both skin and rig reads as magenta, so

@@ -10,6 +10,7 @@
 
 #include "engine/anim/StickRig.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimLibrary.h"
@@ -311,6 +312,8 @@ void StickRig::pose() {
     }
     animTint_ = Color::white();
     animGrey_ = 0;
+    partAlpha_.resize(d->parts.size());
+    for (size_t i = 0; i < d->parts.size(); ++i) partAlpha_[i] = d->parts[i].hidden ? 0.0f : 1.0f;
     for (const auto& t : tracks_) {
         const Entry& e = t.current;
         if (e.anim) {
@@ -322,6 +325,11 @@ void StickRig::pose() {
             }
             if (!e.anim->tint.empty()) animTint_ = e.anim->tint.Sample(lt);
             if (!e.anim->grey.empty()) animGrey_ = e.anim->grey.Sample(lt);
+            for (const auto& pt : e.anim->parts) {
+                float alpha = pt.alpha.Sample(lt);
+                for (int i : pt.parts)
+                    if (i >= 0 && i < static_cast<int>(partAlpha_.size())) partAlpha_[i] = alpha;
+            }
         }
         if (t.mixDuration > 0 && t.mixTime < t.mixDuration && t.mixAngle.size() == n) {
             float k = t.mixTime / t.mixDuration;
@@ -343,6 +351,14 @@ void StickRig::pose() {
             worldAngle_[i] = worldAngle_[p] + angle_[i];
         }
     }
+}
+
+float StickRig::PartAlpha(const std::string& part) const {
+    if (!data_) return 0;
+    float alpha = 0;
+    for (int i : data_->FindParts(part))
+        if (i < static_cast<int>(partAlpha_.size())) alpha = std::max(alpha, partAlpha_[i]);
+    return alpha;
 }
 
 bool StickRig::LocalBone(const std::string& bone, BonePose& out) const {
@@ -369,7 +385,10 @@ std::vector<RigShape> StickRig::LocalShapes() const {
     Color mul = tint_ * animTint_;
     auto local = [&](int bone, Vector2 q) { return origin_[bone] + Rotate(q * d->scale, worldAngle_[bone]); };
     out.reserve(d->parts.size());
-    for (const auto& part : d->parts) {
+    for (size_t pi = 0; pi < d->parts.size(); ++pi) {
+        const RigPart& part = d->parts[pi];
+        float alpha = pi < partAlpha_.size() ? partAlpha_[pi] : 1.0f;
+        if (alpha <= 0) continue;
         RigShape sh;
         sh.shape = part.shape;
         if (!part.chain.empty()) {
@@ -389,8 +408,12 @@ std::vector<RigShape> StickRig::LocalShapes() const {
         sh.width = part.width * d->scale;
         sh.radius = part.radius * d->scale;
         sh.color = Greyed(d->Resolve(part.color, skin_), animGrey_) * mul;
+        sh.color.a *= alpha;
         sh.outlineWidth = part.outlineWidth * d->scale;
-        if (sh.outlineWidth > 0) sh.outline = Greyed(d->Resolve(part.outline, skin_), animGrey_) * mul;
+        if (sh.outlineWidth > 0) {
+            sh.outline = Greyed(d->Resolve(part.outline, skin_), animGrey_) * mul;
+            sh.outline.a *= alpha;
+        }
         out.push_back(sh);
     }
     return out;
@@ -423,7 +446,12 @@ std::vector<RigShape> StickRig::Shapes() const {
 void StickRig::Render(DrawContext& ctx) {
     // The context's model is the object's transform: local shapes go straight in.
     for (const RigShape& sh : LocalShapes()) {
-        if (sh.shape == RigPart::Shape::Stroke && !sh.points.empty()) {
+        if (sh.shape == RigPart::Shape::Polygon) {
+            // The outline is centred on the edge and the fill covers its inner half, so it stands
+            // outside the shape as a stroke's does.
+            if (sh.outlineWidth > 0) ctx.StrokePolyline(sh.points, 2 * sh.outlineWidth, sh.outline, true);
+            ctx.FillPolygon(sh.points, sh.color);
+        } else if (sh.shape == RigPart::Shape::Stroke && !sh.points.empty()) {
             if (sh.outlineWidth > 0)
                 ctx.StrokePolyline(sh.points, sh.width + 2 * sh.outlineWidth, sh.outline);
             ctx.StrokePolyline(sh.points, sh.width, sh.color);
@@ -442,7 +470,10 @@ bool StickRig::WorldBounds(Rect& out) const {
     if (shapes.empty()) return false;
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (const RigShape& sh : shapes) {
-        float r = (sh.shape == RigPart::Shape::Stroke ? sh.width * 0.5f : sh.radius) + sh.outlineWidth;
+        float r = (sh.shape == RigPart::Shape::Stroke   ? sh.width * 0.5f
+                   : sh.shape == RigPart::Shape::Circle ? sh.radius
+                                                        : 0.0f) +
+                  sh.outlineWidth;
         std::vector<Vector2> ends{sh.a, sh.b};
         for (Vector2 p : sh.points.empty() ? ends : sh.points) {
             x0 = std::min(x0, p.x - r);

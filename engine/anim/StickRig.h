@@ -23,7 +23,8 @@ struct RigShape {
     // Stroke ends, or a circle's centre in a.
     Vector2 a;
     Vector2 b;
-    // A stroke through more than its two ends: every point, a and b included (else empty).
+    // A stroke through more than its two ends, or a polygon's corners: every point, a and b
+    // included (else empty).
     std::vector<Vector2> points;
     // World units: a stroke's full width, a circle's radius, the outline's width around either.
     float width = 0;
@@ -93,7 +94,7 @@ public:
     // Multiplies every colour of the figure (on top of an animation's tint).
     Color tint() const { return tint_; }
     void setTint(Color c) { tint_ = c; }
-    // The figure's shapes in world space, back to front.
+    // The figure's shapes in world space, back to front (parts hidden at the moment left out).
     std::vector<RigShape> Shapes() const;
     // The same in the object's local space (what a renderer draws under the object's transform).
     std::vector<RigShape> LocalShapes() const;
@@ -108,6 +109,9 @@ public:
     bool LocalBone(const std::string& bone, BonePose& out) const;
     // The bone's tip in world space (the object's position when there is no such bone).
     Vector3 BoneTipWorld(const std::string& bone) const;
+    // The opacity the current animations give the parts of that name (0: hidden), 0 when the rig
+    // has no such part.
+    float PartAlpha(const std::string& part) const;
     // The tint of the current animations (white when none keys one), and how grey they make the
     // figure (0 to 1).
     Color animationTint() const { return animTint_; }
@@ -174,6 +178,8 @@ private:
     std::vector<Vector2> origin_;
     Color animTint_ = Color::white();
     float animGrey_ = 0;
+    // Each part's opacity under the current animations (named parts may be shown or hidden).
+    std::vector<float> partAlpha_;
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
     int nextListener_ = 1;
 };

@@ -80,19 +80,44 @@ void Paths::SetDataDir(const std::string& dir) {
     if (ec) Log::Error("ENGINE: cannot create data directory ", dir, ": ", ec.message());
 }
 
-const std::string& Paths::AssetsDir() {
-    if (gAssetsDir.empty()) {
-        if (const char* env = std::getenv("ZIPLINE_ASSETS")) {
-            gAssetsDir = env;
-        } else {
-            gAssetsDir = ZIPLINE_SOURCE_DIR;
-            gAssetsDir += "/assets";
+namespace {
+// An installed game finds its assets from where its executable is, so the whole install can move
+// (another prefix, a scratch root); a build tree still reads the checkout's folder.
+std::string FindAssetsDir() {
+    if (const char* env = std::getenv("ZIPLINE_ASSETS"); env && *env) {
+        Log::Info("ENGINE: assets from ", env, " (ZIPLINE_ASSETS)");
+        return env;
+    }
+    std::vector<fs::path> candidates;
+    if (char* base = SDL_GetBasePath()) {
+        candidates.push_back((fs::path(base) / ZIPLINE_ASSETS_FROM_EXE).lexically_normal());
+        SDL_free(base);
+    }
+    candidates.push_back(fs::path(ZIPLINE_SOURCE_DIR) / "assets");
+    std::error_code ec;
+    for (const fs::path& dir : candidates) {
+        // A folder of that name without the scenes is not the game's.
+        if (fs::is_directory(dir / "scenes", ec)) {
+            std::string found = dir.string();
+            while (found.size() > 1 && found.back() == '/') found.pop_back();
+            Log::Info("ENGINE: assets from ", found);
+            return found;
         }
     }
+    std::string looked;
+    for (const fs::path& dir : candidates) looked += (looked.empty() ? "" : ", ") + dir.string();
+    Log::Error("ENGINE: no assets folder found (looked in ", looked, "); --assets DIR names it");
+    return candidates.front().string();
+}
+}  // namespace
+
+const std::string& Paths::AssetsDir() {
+    if (gAssetsDir.empty()) gAssetsDir = FindAssetsDir();
     return gAssetsDir;
 }
 
 void Paths::SetAssetsDir(const std::string& dir) {
+    if (!dir.empty() && dir != gAssetsDir) Log::Info("ENGINE: assets from ", dir);
     gAssetsDir = dir;
 }
 

@@ -20,7 +20,9 @@ public:
     // a move failed, logged under PREFS:).
     static std::string MoveOldDataInto(const std::string& dir);
     static void SetDataDir(const std::string& dir);
-    // The assets folder: ZIPLINE_ASSETS if set, else "assets" next to the executable's source tree.
+    // The assets folder, the first of: the one set by SetAssetsDir (--assets), ZIPLINE_ASSETS, the
+    // installed folder beside the executable (bin/../share/zipline-rescue), the source tree's
+    // "assets" (a build tree). Logged once under ENGINE: when found, as an error when none is.
     static const std::string& AssetsDir();
     static void SetAssetsDir(const std::string& dir);
     // AssetsDir() + "/" + relative.

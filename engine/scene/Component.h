@@ -4,6 +4,7 @@
 // physics step, Update and LateUpdate each frame, contact and pointer callbacks, OnDisable and
 // OnDestroy at the end. Components own their coroutines and delayed calls.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,10 +108,12 @@ public:
     virtual void OnDestroy() {}
 
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    // The stays come every step for every touching pair: a class that does not handle them is
+    // told once, here, and the contact tracker skips it from then on.
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) { skipsStays_ |= kSkipsTriggerStay; }
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
     virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
-    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) { skipsStays_ |= kSkipsCollisionStay; }
     virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
 
     // Pointer: a press goes to the topmost object under the pointer; drag and release follow it.
@@ -129,6 +132,10 @@ public:
     bool started() const { return started_; }
     bool enableCalled() const { return enableCalled_; }
     bool pendingDestroy() const { return pendingDestroy_; }
+    // Whether the stay callback of that kind is known to do nothing for this component.
+    bool skipsStay(bool trigger) const {
+        return (skipsStays_ & (trigger ? kSkipsTriggerStay : kSkipsCollisionStay)) != 0;
+    }
 
 protected:
     // Once when the component's object enters the world, active or not (before any Awake), and
@@ -150,6 +157,8 @@ private:
     bool enableCalled_ = false;
     bool pendingDestroy_ = false;
     bool inWorldCalled_ = false;
+    static constexpr uint8_t kSkipsTriggerStay = 1, kSkipsCollisionStay = 2;
+    uint8_t skipsStays_ = 0;
     int liveIndex_ = -1;
 };
 

@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/World.h"
@@ -534,6 +536,20 @@ void ScriptRunner::Step() {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     ++frames;
+    if (frameShotEvery > 0 && frames % frameShotEvery == 0) FrameShot();
+}
+
+void ScriptRunner::FrameShot() {
+    std::filesystem::path dir = shotsDir.empty() ? "." : shotsDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", ++frameShots_);
+    if (!RenderSystem::CaptureToFile((dir / name).string())) {
+        Fail("FAILED: could not write " + (dir / name).string());
+        // One failure is enough to say so.
+        frameShotEvery = 0;
+    }
 }
 
 }  // namespace zr

@@ -81,6 +81,10 @@ public:
     void setPrint(bool print) { print_ = print; }
     // Where "shot" writes pictures.
     std::string shotsDir;
+    // Above 0: after every that many frames a picture "frame-00001.png", "frame-00002.png", ...
+    // also goes into shotsDir (an animation of the whole run). A picture that cannot be written
+    // fails the script.
+    int frameShotEvery = 0;
     // Frames run so far by this runner.
     long long frames = 0;
     // Real seconds the whole script may take, and real seconds a game-time wait may stand still
@@ -93,6 +97,8 @@ public:
 
 private:
     void Step();
+    void FrameShot();
+    int frameShots_ = 0;
     // False (with the reason) once the script has run past its real-time limit.
     bool WithinLimit(size_t action, const std::string& name);
     std::chrono::steady_clock::time_point started_;

@@ -312,6 +312,14 @@ TEST_F(StickRigTest, BadRigDataIsReportedWithItsPlace) {
          true, "animations: x: grey[0]: grey goes from 0 to 1"},
         {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "animations": { "x": { "bones": { "q": { "rotate": [[0, 1]] } } } } })",
          true, "animations: x: bones: q: no bone \"q\""},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ],
+             "parts": [ { "bone": "a", "shape": "polygon", "points": [[0, 0], [1, 0]], "color": "#000000" } ] })",
+         true, "parts[0]: a polygon needs \"points\": a list of at least three [x, y]"},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "animations": { "x": { "show": { "cup": [[0, 1]] } } } })",
+         true, "animations: x: show: cup: no part named \"cup\""},
+        {R"({ "kind": "rig", "bones": [ { "name": "a" } ], "parts": [ { "name": "cup", "bone": "a", "color": "#000000" } ],
+             "animations": { "x": { "show": { "cup": [[0, 1.5]] } } } })",
+         true, "animations: x: show: cup[0]: an opacity goes from 0 to 1"},
         {R"({ "kind": "rig", "bones": [] })", false, "bones: a rig needs bones"},
         {R"({ "kind": "rig", "extends": "Nobody", "bones": [ { "name": "a" } ] })", false,
          "extends: no usable rig \"Nobody\""},
@@ -324,6 +332,69 @@ TEST_F(StickRigTest, BadRigDataIsReportedWithItsPlace) {
         for (const auto& e : errors) joined += e + "\n";
         EXPECT_THAT(joined, HasSubstr(c.error));
     }
+}
+
+// A hand that holds a cup (a filled polygon) only while "drink" plays, fading it out.
+const char* kCup = R"({
+  "kind": "rig",
+  "bones": [ { "name": "root" }, { "name": "arm", "parent": "root", "length": 1 } ],
+  "parts": [ { "bone": "arm", "width": 0.1, "color": "#1E2230" },
+             { "name": "cup", "hidden": true, "bone": "arm", "shape": "polygon",
+               "points": [[1, 0], [1.2, 0], [1.2, 0.3], [1, 0.3]], "color": "#FF0000", "outline": "#000000" },
+             { "name": "cup", "hidden": true, "bone": "arm", "shape": "circle", "at": [1.1, 0.35], "radius": 0.05,
+               "color": "#FFFFFF" } ],
+  "animations": {
+    "idle": { "duration": 1, "bones": { "arm": { "rotate": [[0, 0]] } } },
+    "drink": { "duration": 1, "bones": { "arm": { "rotate": [[0, 0], [1, 90]] } },
+               "show": { "cup": [[0, 1], [0.5, 1], [1, 0]] } }
+  }
+})";
+
+TEST_F(StickRigTest, NamedPartsShowOnlyWhileAnAnimationShowsThem) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(AnimLibrary::AddFromText("T.Cup", kCup, &errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    // A rig that replaces the parts keeps showing the base's props by name.
+    ASSERT_TRUE(AnimLibrary::AddFromText("T.CupLeft",
+                                         R"({ "kind": "rig", "extends": "T.Cup", "parts": [
+               { "name": "cup", "hidden": true, "bone": "arm", "shape": "circle", "at": [1, 0], "color": "#00FF00" },
+               { "bone": "arm", "width": 0.1, "color": "#1E2230" } ] })",
+                                         &errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    StickRig* r = Make("T.Cup");
+    ASSERT_TRUE(r->SetAnimation(0, "idle", true));
+    r->Advance(0.1f);
+    EXPECT_EQ(r->Shapes().size(), 1u);
+    EXPECT_FLOAT_EQ(r->PartAlpha("cup"), 0);
+
+    ASSERT_TRUE(r->SetAnimation(0, "drink", false));
+    r->Advance(0.25f);
+    std::vector<RigShape> shapes = r->Shapes();
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[1].shape, RigPart::Shape::Polygon);
+    ASSERT_EQ(shapes[1].points.size(), 4u);
+    // The cup is held at the tip of the arm, which has turned with the animation.
+    EXPECT_NEAR(std::hypot(shapes[1].points[0].x, shapes[1].points[0].y), 1.0f, 1e-4f);
+    EXPECT_GT(shapes[1].points[0].y, 0.3f);
+    EXPECT_FLOAT_EQ(shapes[1].color.a, 1);
+    // Fading out: every part of the name at once, the outline too.
+    r->Advance(0.5f);
+    shapes = r->Shapes();
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_NEAR(shapes[1].color.a, 0.5f, 0.02f);
+    EXPECT_NEAR(shapes[1].outline.a, 0.5f, 0.02f);
+    EXPECT_NEAR(shapes[2].color.a, 0.5f, 0.02f);
+    r->Advance(0.5f);
+    EXPECT_EQ(r->Shapes().size(), 1u);
+
+    StickRig* left = Make("T.CupLeft", "Left");
+    ASSERT_TRUE(left->SetAnimation(0, "drink", false));
+    left->Advance(0.25f);
+    shapes = left->Shapes();
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes[0].shape, RigPart::Shape::Circle);
+    EXPECT_FLOAT_EQ(left->PartAlpha("cup"), 1);
 }
 
 TEST_F(StickRigTest, RigsThatExtendEachOtherAreRefused) {

@@ -466,6 +466,9 @@ void ContactTracker::DeliverPair(Kind kind, Pair& p) {
     if (kind == Kind::Enter) p.reported = true;
     GameObject* bodyA = p.bodyA.get();
     GameObject* bodyB = p.bodyB.get();
+    if (kind == Kind::Stay && !WantsStay(a->gameObject(), p.trigger) && !WantsStay(bodyA, p.trigger) &&
+        !WantsStay(b->gameObject(), p.trigger) && !WantsStay(bodyB, p.trigger))
+        return;
     if (p.trigger) {
         DeliverSide(kind, true, a, b, bodyA, nullptr);
         if (Collider2D* b2 = p.b.get(); b2 && p.a.get())
@@ -535,6 +538,13 @@ void ContactTracker::BuildCollision(const Pair& p, bool sideA, Collision2D& out)
     out.relativeVelocity = out.contactCount() > 0 ? out.GetContact(0).relativeVelocity : Vector2{};
 }
 
+bool ContactTracker::WantsStay(const GameObject* go, bool trigger) {
+    if (!go) return false;
+    for (const auto& c : go->components())
+        if (!c->skipsStay(trigger)) return true;
+    return false;
+}
+
 void ContactTracker::DeliverSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other,
                                  GameObject* bodyObject, const Collision2D* collision) {
     GameObject* own = self->gameObject();
@@ -543,7 +553,8 @@ void ContactTracker::DeliverSide(Kind kind, bool trigger, Collider2D* self, Coll
         if (!go || !go->activeInHierarchy()) continue;
         // Callbacks may add or remove components: call the ones present now, if still there.
         size_t base = scratch_.size();
-        for (const auto& c : go->components()) scratch_.emplace_back(c.get());
+        for (const auto& c : go->components())
+            if (kind != Kind::Stay || !c->skipsStay(trigger)) scratch_.emplace_back(c.get());
         for (size_t i = base; i < scratch_.size(); ++i) {
             Component* c = scratch_[i].get();
             if (!c || c->pendingDestroy() || !c->awoken()) continue;

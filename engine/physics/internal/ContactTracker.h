@@ -101,6 +101,8 @@ private:
     void CompactLive();
     void DeliverPair(Kind kind, Pair& p);
     void DeliverEnded(const Ended& e);
+    // Whether any component of the object may act on a stay of that kind.
+    static bool WantsStay(const GameObject* go, bool trigger);
     void DeliverSide(Kind kind, bool trigger, Collider2D* self, Collider2D* other, GameObject* bodyObject,
                      const Collision2D* collision);
     void BuildCollision(const Pair& p, bool sideA, Collision2D& out) const;

@@ -355,3 +355,10 @@ void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
 }
 
 }  // namespace zr::physics
+
+// Box2D times every step, island and solver phase for its b2Profile with gettimeofday, which we
+// never read; those calls were about 4 % of a replay. These definitions take the library's place
+// at load time (the shared library calls them through its PLT), so the profile stays zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
