@@ -16,8 +16,7 @@ struct OptionSpec {
     bool takesValue;
     bool number = false;
     long long min = 0, max = 0;
-    // A second value follows the first (a command's two arguments).
-    bool secondValue = false;
+    int count = 1;
 };
 constexpr long long kMaxLong = std::numeric_limits<long long>::max();
 const OptionSpec kOptions[] = {
@@ -57,7 +56,7 @@ std::optional<OptionSpec> Find(const std::string& name) {
     for (const OptionSpec& o : kOptions)
         if (name == o.name) return o;
     for (const AppCommand& c : AppCommands::All())
-        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue, false, 0, 0, c.takesSecondValue};
+        if (name == c.flag) return OptionSpec{c.flag.c_str(), c.takesValue, false, 0, 0, c.valueCount};
     return std::nullopt;
 }
 
@@ -80,6 +79,20 @@ Options::Options(int argc, char** argv) {
             break;
         }
         std::string value;
+        if (spec->takesValue && spec->count > 1) {
+            // Several values, each its own word: none may be missing or look like an option.
+            std::vector<std::string> words;
+            while (eq == std::string::npos && static_cast<int>(words.size()) < spec->count &&
+                   i + 1 < args_.size() && !args_[i + 1].empty() && args_[i + 1].rfind("--", 0) != 0)
+                words.push_back(args_[++i]);
+            if (static_cast<int>(words.size()) < spec->count) {
+                error_ = name + " needs " + std::to_string(spec->count) + " values";
+                break;
+            }
+            values_[name] = words.front();
+            words_[name] = std::move(words);
+            continue;
+        }
         if (!spec->takesValue) {
             if (eq != std::string::npos) error_ = name + " takes no value";
         } else if (eq != std::string::npos) {
@@ -97,12 +110,6 @@ Options::Options(int argc, char** argv) {
                 error_ = name + " wants a whole number from " + std::to_string(spec->min) + " to " +
                          std::to_string(spec->max) + ", got " + value;
         }
-        if (error_.empty() && spec->secondValue) {
-            if (i + 1 < args_.size() && args_[i + 1].rfind("--", 0) != 0 && !args_[i + 1].empty())
-                seconds_[name] = args_[++i];
-            else
-                error_ = name + " needs two values";
-        }
         values_[name] = value;
     }
 }
@@ -117,12 +124,6 @@ std::optional<std::string> Options::get(const std::string& flag) const {
     return it->second;
 }
 
-std::optional<std::string> Options::second(const std::string& flag) const {
-    auto it = seconds_.find(flag);
-    if (it == seconds_.end()) return std::nullopt;
-    return it->second;
-}
-
 std::string Options::get(const std::string& flag, const std::string& fallback) const {
     auto v = get(flag);
     return v && !v->empty() ? *v : fallback;
@@ -134,6 +135,13 @@ long long Options::getInt(const std::string& flag, long long fallback) const {
     char* end = nullptr;
     long long n = std::strtoll(v->c_str(), &end, 10);
     return end && *end == '\0' ? n : fallback;
+}
+
+std::vector<std::string> Options::values(const std::string& flag) const {
+    auto it = words_.find(flag);
+    if (it != words_.end()) return it->second;
+    auto v = get(flag);
+    return v ? std::vector<std::string>{*v} : std::vector<std::string>{};
 }
 
 namespace {

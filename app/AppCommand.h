@@ -21,11 +21,11 @@ public:
     const std::string& error() const { return error_; }
     bool has(const std::string& flag) const;
     std::optional<std::string> get(const std::string& flag) const;
-    // The second value of a flag that takes two (`--solve FAMILY LEVEL`).
-    std::optional<std::string> second(const std::string& flag) const;
     std::string get(const std::string& flag, const std::string& fallback) const;
     // Integer value; fallback when missing or not a number.
     long long getInt(const std::string& flag, long long fallback) const;
+    // Every value of a flag that takes several (`--sheet Normal 2 sheet.png`); empty when absent.
+    std::vector<std::string> values(const std::string& flag) const;
     const std::vector<std::string>& args() const { return args_; }
     const std::string& program() const { return program_; }
 
@@ -33,7 +33,7 @@ private:
     std::string program_;
     std::vector<std::string> args_;
     std::map<std::string, std::string> values_;
-    std::map<std::string, std::string> seconds_;
+    std::map<std::string, std::vector<std::string>> words_;
     std::string error_;
 };
 
@@ -43,8 +43,8 @@ struct AppCommand {
     std::function<int(const Options&)> run;
     // The flag is followed by a value (a folder, a name).
     bool takesValue = false;
-    // ... and by a second one.
-    bool takesSecondValue = false;
+    // How many values follow it when it takes more than one (each a separate word).
+    int valueCount = 1;
 };
 
 class AppCommands {

@@ -56,7 +56,7 @@ int RunScript(const Options& opt) {
         }
     }
     if (!ScriptRunner::Load(path, script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !FreshPlay::StartGame(script, opt.has("--dev"), error, width, height)) {
+        !GameScenes::StartForScript(script, opt.has("--dev"), error, width, height)) {
         std::printf("FAILED: %s\n", error.c_str());
         return 2;
     }

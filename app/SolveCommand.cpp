@@ -83,8 +83,9 @@ bool WriteJson(const std::string& path, const nlohmann::json& j) {
 
 int Solve(const Options& opt) {
     Log::SetQuiet(true);
-    std::string family = opt.get("--solve", "");
-    std::string levelText = opt.second("--solve").value_or("");
+    std::vector<std::string> words = opt.values("--solve");
+    std::string family = words.size() > 0 ? words[0] : "";
+    std::string levelText = words.size() > 1 ? words[1] : "";
     GameMode mode;
     char* end = nullptr;
     long level = std::strtol(levelText.c_str(), &end, 10);
@@ -226,7 +227,7 @@ int ServeWorker(const Options& opt) {
 const bool registered = AppCommands::Add(
     {"--solve",
      "search a winning play of level FAMILY LEVEL, write it and print its grade (--budget, --out or --write)",
-     Solve, true, true});
+     Solve, true, 2});
 const bool registeredAll = AppCommands::Add(
     {"--solve-all", "solve and grade every level and replay its solution ([--family F] [--csv FILE])",
      SolveAll});

@@ -55,9 +55,9 @@ void PrintHelp() {
         {"--shots DIR", "with --script: where the script's pictures go (default .)"},
         {"--frame-shots N", "with --script: also a picture every N frames (frame-00001.png, ...)"},
         {"--script-limit S", "with --script: the script's real-time limit in seconds (default 120)"},
-        {"--family F", "with --replay-solutions: only that family's levels"},
+        {"--family F", "with --replay-solutions or --grade-plot: only that family's levels"},
         {"--level N", "with --replay-solutions: only that level"},
-        {"--verbose", "with --replay-solutions: show the game's log"},
+        {"--verbose", "with --replay-solutions or --sheet: show the game's log"},
         {"--version", "print the game's version"},
         {"--budget S", "with --solve, --solve-all: wall seconds per level (default 60)"},
         {"--workers N",
@@ -71,8 +71,7 @@ void PrintHelp() {
     std::vector<Line> tools;
     for (const auto& c : AppCommands::All()) {
         Line l{c.flag, c.help};
-        if (size_t colon = c.help.find(": ");
-            colon != std::string::npos && colon < 16 && c.help.find(' ') > colon) {
+        if (size_t colon = c.help.find(": "); c.takesValue && colon != std::string::npos && colon < 40) {
             l.flag += " " + c.help.substr(0, colon);
             l.text = c.help.substr(colon + 2);
         }

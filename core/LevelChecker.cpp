@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <tuple>
 
 #include "core/GameplayController.h"
 #include "core/HardChallengeLevelMap.h"
@@ -13,15 +14,18 @@
 #include "core/LevelMap.h"
 #include "core/LimitLevelMap.h"
 #include "core/TimeLevelMap.h"
+#include "engine/base/JsonText.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Affine2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "services/LevelCatalogue.h"
+#include "services/LevelData.h"
 
 namespace zr {
 namespace {
@@ -270,6 +274,154 @@ std::vector<LevelCheck> LevelChecker::CheckFamily(GameMode mode) {
     std::vector<LevelCheck> out;
     for (int level = 1; level <= LevelCatalogue::GetTotalLevel(mode); ++level)
         out.push_back(Check(mode, level));
+    return out;
+}
+
+// ---- near copies ----
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A finite number of a node's field, or nothing.
+std::optional<float> Finite(const Json& j) {
+    if (!j.is_number()) return std::nullopt;
+    double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > 1e6) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+// [x, y] (or [x, y, z]); fallback for anything else.
+Vector2 Pair(const Json& j, Vector2 fallback) {
+    if (auto n = Finite(j)) return {*n, *n};
+    if (!j.is_array() || j.size() < 2) return fallback;
+    auto x = Finite(j[0]), y = Finite(j[1]);
+    return x && y ? Vector2{*x, *y} : fallback;
+}
+
+// The node's own transform: position, rotation about z, scale.
+Affine2D LocalTransform(const Json& node) {
+    Vector2 pos = node.contains("position") ? Pair(node["position"], {0, 0}) : Vector2{0, 0};
+    float degrees = 0;
+    if (node.contains("rotation")) {
+        const Json& r = node["rotation"];
+        if (auto z = Finite(r))
+            degrees = *z;
+        else if (r.is_array() && r.size() == 3)
+            if (auto z3 = Finite(r[2])) degrees = *z3;
+    }
+    Vector2 scale = node.contains("scale") ? Pair(node["scale"], {1, 1}) : Vector2{1, 1};
+    return Affine2D::Translate(pos.x, pos.y) * Affine2D::Rotate(degrees) * Affine2D::Scale(scale.x, scale.y);
+}
+
+// The size a sliced piece sets on its picture or collider, or zero.
+Vector2 SetSize(const Json& node) {
+    if (!node.contains("set") || !node["set"].is_object()) return {0, 0};
+    for (const char* type : {"SpriteRenderer", "BoxCollider2D"}) {
+        const Json& set = node["set"];
+        if (set.contains(type) && set[type].is_object() && set[type].contains("size"))
+            return Pair(set[type]["size"], {0, 0});
+    }
+    return {0, 0};
+}
+
+void Walk(const Json& node, const Affine2D& parent, LevelOutline& out, int depth) {
+    if (!node.is_object() || depth > JsonText::kMaxDepth) return;
+    Affine2D world = parent * LocalTransform(node);
+    Vector2 at = world.Apply({0, 0});
+    std::string name =
+        node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
+    if (name == "StartPosition" && !out.start) out.start = at;
+    if (name == "EndPosition" && !out.end) out.end = at;
+    if (node.contains("prefab") && node["prefab"].is_string()) {
+        Vector2 size = SetSize(node);
+        Vector2 scale = node.contains("scale") ? Pair(node["scale"], {1, 1}) : Vector2{1, 1};
+        out.pieces.push_back({node["prefab"].get<std::string>(),
+                              at,
+                              {std::fabs(size.x * scale.x), std::fabs(size.y * scale.y)}});
+    }
+    if (node.contains("children") && node["children"].is_array())
+        for (const Json& child : node["children"]) Walk(child, world, out, depth + 1);
+}
+
+bool Close(Vector2 a, Vector2 b) {
+    return (a - b).magnitude() <= LevelChecker::kCopyDistance;
+}
+
+}  // namespace
+
+std::string NearCopy::Describe() const {
+    return std::string(GameModeName(modeA)) + " " + std::to_string(levelA) + " and " + GameModeName(modeB) +
+           " " + std::to_string(levelB) + " are near copies (" + std::to_string(percent) +
+           " % of objects match" + (mirrored ? ", one mirrored" : "") + ")";
+}
+
+std::optional<LevelOutline> LevelChecker::Outline(const nlohmann::json& root) {
+    LevelOutline out;
+    Walk(root, Affine2D::Identity(), out, 0);
+    if (!out.start || !out.end) return std::nullopt;
+    return out;
+}
+
+std::optional<LevelOutline> LevelChecker::Outline(GameMode mode, int level) {
+    std::string text;
+    if (!Files::Read(LevelGenerator::AssetPath(LevelAssetName(mode, level)), text)) return std::nullopt;
+    Json root;
+    if (!JsonText::Parse(text, root)) return std::nullopt;
+    auto out = Outline(root);
+    if (out) {
+        out->mode = mode;
+        out->level = level;
+    }
+    return out;
+}
+
+float LevelChecker::Likeness(const LevelOutline& a, const LevelOutline& b, bool mirrored) {
+    auto flip = [&](Vector2 p) { return mirrored ? Vector2{-p.x, p.y} : p; };
+    if (!a.start || !a.end || !b.start || !b.end || !Close(*a.start, flip(*b.start)) ||
+        !Close(*a.end, flip(*b.end)))
+        return 0;
+    size_t most = std::max(a.pieces.size(), b.pieces.size());
+    if (most == 0) return 1;
+    // Every close pair of the same prefab, matched one to one nearest first.
+    struct Candidate {
+        float distance;
+        size_t i, j;
+    };
+    std::vector<Candidate> close;
+    for (size_t i = 0; i < a.pieces.size(); ++i)
+        for (size_t j = 0; j < b.pieces.size(); ++j) {
+            const auto &p = a.pieces[i], &q = b.pieces[j];
+            if (p.prefab != q.prefab || std::fabs(p.size.x - q.size.x) > kCopyDistance ||
+                std::fabs(p.size.y - q.size.y) > kCopyDistance)
+                continue;
+            float d = (p.position - flip(q.position)).magnitude();
+            if (d <= kCopyDistance) close.push_back({d, i, j});
+        }
+    std::sort(close.begin(), close.end(), [](const Candidate& x, const Candidate& y) {
+        return x.distance != y.distance ? x.distance < y.distance : std::tie(x.i, x.j) < std::tie(y.i, y.j);
+    });
+    std::vector<bool> usedA(a.pieces.size()), usedB(b.pieces.size());
+    size_t matched = 0;
+    for (const Candidate& c : close)
+        if (!usedA[c.i] && !usedB[c.j]) {
+            usedA[c.i] = usedB[c.j] = true;
+            ++matched;
+        }
+    return static_cast<float>(matched) / static_cast<float>(most);
+}
+
+std::vector<NearCopy> LevelChecker::NearCopies(const std::vector<LevelOutline>& levels) {
+    std::vector<NearCopy> out;
+    for (size_t i = 0; i < levels.size(); ++i)
+        for (size_t j = i + 1; j < levels.size(); ++j) {
+            const LevelOutline &a = levels[i], &b = levels[j];
+            float straight = Likeness(a, b, false), mirrored = Likeness(a, b, true);
+            float share = std::max(straight, mirrored);
+            if (share < kCopyShare) continue;
+            out.push_back({a.mode, b.mode, a.level, b.level,
+                           static_cast<int>(std::floor(share * 100 + 1e-4f)), straight < kCopyShare});
+        }
     return out;
 }
 

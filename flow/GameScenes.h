@@ -2,6 +2,7 @@
 // The game's scenes by index (0: loading, 1: the game) and the one-call set-up tools and tests
 // use to stand the game scene up without the loading screen.
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace zr {
@@ -20,6 +21,16 @@ public:
     // registered under an index no game scene uses; false (logged) when missing or broken.
     static bool LoadNamed(const std::string& name);
     static constexpr int kNamedScene = 9000;
+
+    // Stands the game up for a script (SCRIPTS.md) as a player's run would: a screen of width x
+    // height pixels drawn only when a picture is asked for, input, the scene the script names (the
+    // game by default, run through its start-up to the home screen) and the developer switch.
+    // False with the reason in error.
+    static bool StartForScript(const nlohmann::json& script, bool dev, std::string& error, int width,
+                               int height);
+    // Clears the world between two runs in one process: scenes, input, the wall clock back on the
+    // system's, the random generator at `seed`. The caller chooses the next run's data folder.
+    static void ResetForNextRun(uint64_t seed = 1);
 };
 
 }  // namespace zr

@@ -31,28 +31,6 @@ void RemovePlayDir() {
 
 }  // namespace
 
-bool FreshPlay::StartGame(const nlohmann::json& script, bool dev, std::string& error, int width, int height) {
-    Screen::SetSize(width, height, 1.0f);
-    RenderSystem::Install();
-    // The screen a person would see, drawn only when a picture is asked for.
-    RenderSystem::SetMode(RenderSystem::Mode::OnDemand);
-    Input::Install();
-    std::string scene = script.value("scene", std::string());
-    if (scene.empty() ? !GameScenes::LoadGame() : !GameScenes::LoadNamed(scene)) {
-        error = "the " + (scene.empty() ? std::string("game") : scene) + " scene does not load";
-        return false;
-    }
-    if (dev) {
-        DevSwitch::Set(true);
-        DevSwitch::SetDevelopmentBuild(true);
-    }
-    // A person's first tap comes once the game is up on its home screen.
-    if (scene.empty())
-        for (int i = 0; i < 600 && Controller::Instance && !Controller::Instance->startedUp; ++i)
-            FrameLoop::RunFrame(1.0 / 60.0);
-    return true;
-}
-
 PlayOutcome FreshPlay::Run(const nlohmann::json& script, const std::string& name, uint64_t seed,
                            bool timeFrames) {
     PlayOutcome out;
@@ -61,14 +39,10 @@ PlayOutcome FreshPlay::Run(const nlohmann::json& script, const std::string& name
     RemovePlayDir();
     playDir = Paths::MakeTempDir("zipline-play");
     Paths::SetDataDir(playDir);
-    FrameLoop::ResetWorld();
-    SceneManager::Reset();
-    Input::Reset();
-    WallClock::UseSystem();
-    Random::InitState(seed);
+    GameScenes::ResetForNextRun(seed);
     std::string error;
     if (!ScriptRunner::Check(script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
-        !StartGame(script, false, error)) {
+        !GameScenes::StartForScript(script, false, error, Screen::kDefaultWidth, Screen::kDefaultHeight)) {
         out.error = error;
         return out;
     }

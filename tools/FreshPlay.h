@@ -32,11 +32,6 @@ struct PlayOutcome {
 
 class FreshPlay {
 public:
-    // Stands the game up for a script in the world as it is: the screen, input, the scene (the
-    // game or the script's sandbox) and the developer switch; runs the start-up to the home
-    // screen. False with the reason when the scene does not load.
-    static bool StartGame(const nlohmann::json& script, bool dev, std::string& error,
-                          int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight);
     // Plays the script from a fresh store and world, the game's random generator seeded with
     // `seed`. `name` labels the runner's lines. The store's folder stays until the next play or
     // Finish().

@@ -42,8 +42,8 @@ TEST_F(SolverTest, RefusesWhatItCannotSolve) {
         const char* message;
     };
     for (const Case& c : {
-             Case{"--solve Normal", "--solve needs two values"},
-             Case{"--solve Normal --budget 5", "--solve needs two values"},
+             Case{"--solve Normal", "--solve needs 2 values"},
+             Case{"--solve Normal --budget 5", "--solve needs 2 values"},
              Case{"--solve Sideways 1", "--solve wants a family"},
              Case{"--solve Normal x1", "--solve wants a family"},
              Case{"--solve Normal 999", "there is no level NormalRemote1/Level 999"},
