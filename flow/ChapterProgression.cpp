@@ -3,8 +3,10 @@
 #include <functional>
 #include <sstream>
 
+#include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
 #include "engine/base/Saturate.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Coroutine.h"
@@ -20,6 +22,7 @@
 #include "objects/EffectController.h"
 #include "services/Analytics.h"
 #include "services/LevelCatalogue.h"
+#include "services/LevelData.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
@@ -96,8 +99,14 @@ void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) 
         if (GameUI::instance) GameUI::instance->Active();
         game.PrePareNextLevel(data->next);
     };
+    // A family ships its levels a chapter at a time: past the last one shipped, the run ends on
+    // the coming-soon notice as it does after the family's last level (not on a level that
+    // cannot be set up).
+    const bool nextShipped = Files::IsFile(LevelGenerator::AssetPath(LevelAssetName(mode, level + 1)));
+    if (!nextShipped && level < LevelCatalogue::GetTotalLevel(mode))
+        Log::Info("GAME: ", LevelAssetName(mode, level + 1), " is not shipped yet; coming soon");
     if (mode != GameMode::Normal) {
-        if (level < LevelCatalogue::GetTotalLevel(mode)) {
+        if (level < LevelCatalogue::GetTotalLevel(mode) && nextShipped) {
             goOn();
             return;
         }
@@ -118,14 +127,14 @@ void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) 
         }
         return;
     }
-    if (!LevelCatalogue::IsChapterEnd(level)) {
+    if (!LevelCatalogue::IsChapterEnd(level) && nextShipped) {
         goOn();
         return;
     }
     game.ClearLevel();
     HideHud();
     int finished = LevelCatalogue::ChapterOf(level);
-    if (finished >= app.chapterTotal) {
+    if (finished >= app.chapterTotal || !nextShipped) {
         ShowComingSoon(mode);
         return;
     }

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(States, ChapterBoundaryTest,
                                            Boundary{"premium", 2, "NotiBuyChapter"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FlowTest, MovingOnLoadsTheNextLevelOnDemandAndAMissingOneReturnsToTheList) {
+TEST_F(FlowTest, MovingOnLoadsTheNextLevelOnDemandAndPastTheLastShippedOneSaysComingSoon) {
     Boot();
     AddLevel(2);
     Start(1);
@@ -153,14 +153,25 @@ TEST_F(FlowTest, MovingOnLoadsTheNextLevelOnDemandAndAMissingOneReturnsToTheList
     ASSERT_TRUE(game->levelMap());
     EXPECT_EQ(game->levelMap()->levelData->level, 2);
 
-    // Level 3 has no asset: the player lands on the chapter's level list.
+    // Level 3 is not shipped: the run ends on the coming-soon notice, within a chapter and at
+    // a chapter's end alike (not on a next chapter that has no level).
     game->OnFinished(game->levelMap(), 3, false);
     Seconds(1);
     WinGamePanel::instance->OnClickNextLevel();
     Seconds(0.5);
     EXPECT_FALSE(game->isInGame);
-    EXPECT_EQ(ScreenStack::Top(), screen::menulevel);
-    EXPECT_TRUE(Shown("LevelList"));
+    EXPECT_TRUE(Shown("NotiComingSoon"));
+    EXPECT_FALSE(Shown("NotiNextChapter"));
+
+    AddLevel(12);
+    Start(12);
+    game->OnFinished(game->levelMap(), 3, false);
+    Seconds(1);
+    WinGamePanel::instance->OnClickNextLevel();
+    Seconds(0.5);
+    EXPECT_FALSE(game->isInGame);
+    EXPECT_TRUE(Shown("NotiComingSoon"));
+    EXPECT_FALSE(Shown("NotiNextChapter"));
 }
 
 TEST_F(FlowTest, TheRatingPromptOpensAfterLevelTenOnce) {
