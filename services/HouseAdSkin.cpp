@@ -13,7 +13,7 @@ ZR_REGISTER_COMPONENT(HouseAdSkin);
 
 void HouseAdSkin::Fill() {
     int next = skin % kSkinCount + 1;
-    // Skin ids in the store count from 0 (the first preview is skin 0).
+    // Skin ids in the store count from 0; `skin` is the id + 1.
     for (int i = 0; i < kSkinCount; ++i) {
         int candidate = (skin + i) % kSkinCount + 1;
         if (PrefInfo1::Instance()->GetSkin(candidate - 1) == 0) {
@@ -22,7 +22,7 @@ void HouseAdSkin::Fill() {
         }
     }
     skin = next;
-    if (picture) picture->sprite = Sprites::Get("ui/skin_preview_" + std::to_string(skin));
+    if (picture) picture->sprite = Sprites::Get("ui/outfit_" + std::to_string(skin - 1));
     if (title) LanguageComponent::Show(title.get(), {"house_ad_skin_title", "NEW LOOKS IN THE SHOP!"});
     if (message)
         LanguageComponent::Show(message.get(),

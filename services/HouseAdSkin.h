@@ -9,8 +9,9 @@ namespace zr {
 class HouseAdSkin : public HouseAdScreen {
     ZR_COMPONENT(HouseAdSkin)
 public:
-    static constexpr int kSkinCount = 7;
-    // The skin shown last (1..7; 0 none yet).
+    // The shop's skins (store ids 0..5, each pictured by its outfit "ui/outfit_<id>").
+    static constexpr int kSkinCount = 6;
+    // The skin shown last, as its store id + 1 (1..6; 0 none yet).
     int skin = 0;
 
 protected:

@@ -21,7 +21,8 @@ ZR_REGISTER_COMPONENT(HouseAds);
 
 void HouseAds::Init(MasterAdsController& controller, std::function<void()> done) {
     controller_ = Ref<MasterAdsController>(&controller);
-    if (Screens().empty()) Log::Warning("ADS: no house advertisement screens in the scene");
+    // The loading screen has none: the screens come with the game scene's canvas.
+    if (Screens().empty()) Log::Info("ADS: house advertisements wait for the game scene's screens");
     if (done) done();
 }
 
