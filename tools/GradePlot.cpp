@@ -89,12 +89,13 @@ bool ParseRow(std::string_view line, GradePlot::Row& r, std::string& why) {
     if (!Whole(f[4], 0, 1000, r.dead)) return bad("dead", f[4], "a count from 0 to 1000");
     if (!Number(f[5], 0, 1, r.winShare)) return bad("win_share", f[5], "a share from 0 to 1");
     int actions = 0;
-    if (f[6].empty())
+    // No win found: left empty, or -1 as the solver writes it.
+    if (f[6].empty() || f[6] == "-1")
         r.minActions.reset();
     else if (Whole(f[6], 0, 1000, actions))
         r.minActions = actions;
     else
-        return bad("min_actions", f[6], "empty or a count from 0 to 1000");
+        return bad("min_actions", f[6], "empty, -1 or a count from 0 to 1000");
     if (!Flag(f[7], r.trivial)) return bad("trivial", f[7], "0 or 1");
     if (!Number(f[8], 0, 1e7, r.seconds)) return bad("seconds", f[8], "a time from 0 to 1e7");
     if (!Flag(f[9], r.hasSolution)) return bad("has_solution", f[9], "0 or 1");

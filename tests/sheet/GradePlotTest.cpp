@@ -22,6 +22,7 @@ const std::string kRows =
     "Normal,1,1,3,0,0.95,1,1,2.5,1,1\n"
     "Normal,2,1,3,0,0.40,2,0,6.1,1,1\n"
     "Normal,13,0,0,4,0,,0,30,1,0\n"
+    "Normal,14,0,0,2,0,-1,0,30,1,1\n"  // the solver writes -1 where no win was found
     "Time,1,1,2,1,0.125,3,0,12.75,0,\n";
 
 class GradePlotTest : public ::testing::Test {
@@ -100,7 +101,7 @@ TEST_F(GradePlotTest, AGoodTableIsDrawnOnePanelPerFamilyWithItsTrivialLevelsMark
     const std::string png = dir + "/plot.png";
     Ran r = RunGame("--headless --grade-plot '" + Table(kHeader + "\r\n" + kRows) + "' '" + png + "'");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_THAT(r.output, HasSubstr("plotted 4 levels"));
+    EXPECT_THAT(r.output, HasSubstr("plotted 5 levels"));
     cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
     EXPECT_EQ(cairo_image_surface_get_width(s), GradePlot::kWidth);
     EXPECT_EQ(cairo_image_surface_get_height(s), 2 * GradePlot::kPanelHeight);
@@ -113,7 +114,7 @@ TEST_F(GradePlotTest, AGoodTableIsDrawnOnePanelPerFamilyWithItsTrivialLevelsMark
         Ran n = RunGame("--headless --grade-plot '" + Table(kHeader + "\n" + rows) + "' '" + one +
                         "' --family Normal");
         EXPECT_EQ(n.status, 0) << n.output;
-        EXPECT_THAT(n.output, HasSubstr("plotted 3 levels"));
+        EXPECT_THAT(n.output, HasSubstr("plotted 4 levels"));
         cairo_surface_t* single = cairo_image_surface_create_from_png(one.c_str());
         EXPECT_EQ(cairo_image_surface_get_height(single), GradePlot::kPanelHeight);
         cairo_surface_destroy(single);
