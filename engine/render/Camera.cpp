@@ -39,10 +39,11 @@ bool FieldTraits<LayerBits>::Read(LayerBits& v, const Json& j, LoadContext& ctx)
 }
 
 namespace {
-// Every camera that exists, in creation order; the frame asks for the live ones often.
+// Every camera that exists, in creation order; the frame asks for the live ones often. Never
+// destroyed, so a camera freed during shutdown may still take itself off.
 std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> all;
-    return all;
+    static auto* all = new std::vector<Camera*>();
+    return *all;
 }
 }  // namespace
 

@@ -32,9 +32,11 @@ struct State {
     int nextHandle = 2;
     std::unique_ptr<Loading> loading;
 };
+// Never destroyed: a scene still loading at exit holds objects whose components unregister from
+// other lists (cameras, canvases) that may be gone by then.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State();
+    return *s;
 }
 
 bool BuildFile(const SceneInfo& info, std::vector<std::unique_ptr<GameObject>>& out) {
