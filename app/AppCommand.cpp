@@ -42,6 +42,10 @@ const OptionSpec kOptions[] = {
     {"--ads-reward", true},
     {"--online", true},
     {"--language", true},
+    {"--reduced-motion", false},
+    {"--hold-toggle", false},
+    {"--text-size", true},
+    {"--cvd", true},
 };
 
 std::optional<OptionSpec> Find(const std::string& name) {
