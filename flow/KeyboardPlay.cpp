@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Focus.h"
 #include "engine/ui/Input.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
@@ -36,6 +37,20 @@ Vector2 KeyboardPlay::Direction() {
     return d;
 }
 
+void KeyboardPlay::Awake() {
+    FocusNavigator::SetArrowsTaken([] { return KeyboardPlay::InPlay(); });
+}
+
+void KeyboardPlay::OnDestroy() {
+    FocusNavigator::SetArrowsTaken(nullptr);
+}
+
+bool KeyboardPlay::InPlay() {
+    GameController* game = GameController::instance;
+    return game && game->isInGame && ScreenStack::Top() == screen::game &&
+           !(Controller::Instance && Controller::Instance->isPausing);
+}
+
 void KeyboardPlay::OnDisable() {
     LetGo();
 }
@@ -48,10 +63,7 @@ void KeyboardPlay::LetGo() {
 }
 
 void KeyboardPlay::Update() {
-    GameController* game = GameController::instance;
-    bool playing = game && game->isInGame && ScreenStack::Top() == screen::game &&
-                   !(Controller::Instance && Controller::Instance->isPausing);
-    if (!playing) {
+    if (!InPlay()) {
         LetGo();
         return;
     }

@@ -18,11 +18,16 @@ public:
     float settleTime = 1;
 
     void visit(FieldVisitor& v) override;
+    // Takes the arrows from the menus' focus while a level is in play.
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     void OnDisable() override;
 
     // The direction the keys and the stick ask for (each axis -1..1).
     static Vector2 Direction();
+    // A level is in play on the screen (not paused, no panel over it): the keys steer and hold.
+    static bool InPlay();
 
 private:
     // Ends the steering and a held hold key (the level left the screen).

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/time/Motion.h"
+#include "engine/ui/Text.h"
 
 namespace zr {
 
@@ -17,6 +18,10 @@ Overrides& O() {
     static Overrides o;
     return o;
 }
+
+// The texts' size follows the stored setting.
+const bool kTextSource [[maybe_unused]] =
+    (Text::SetSizeSource([] { return Accessibility::TextScale(); }), true);
 
 // The engine's decorative animation asks the stored setting.
 const bool kMotionSource [[maybe_unused]] =

@@ -1,0 +1,106 @@
+// Every screen at each text size, in German (the longest words): no text may be drawn larger
+// than its box, so best fit and wrapping have to take up what the larger size adds. On the same
+// walk every button a player can reach is at least a thumb wide and tall.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Focus.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "flow/FlowFixture.h"
+#include "services/Accessibility.h"
+#include "services/Language.h"
+#include "services/PrefKeys.h"
+
+namespace zr::test {
+namespace {
+
+class TextSizeTest : public ScriptedFlowFixture, public ::testing::WithParamInterface<TextSize> {
+protected:
+    void SetUp() override {
+        ScriptedFlowFixture::SetUp();
+        LevelGenerator::SetLevelsDir("");
+        PrefKeys::LanguageKey.Set(static_cast<int>(Language::DU));
+        Accessibility::SetTextSize(GetParam());
+        Boot();
+    }
+
+    // Every shown text drawn past its box, as "path: drawn WxH in box WxH" lines.
+    static std::string Overflowing() {
+        RenderSystem::Capture();
+        std::ostringstream out;
+        for (Text* t : World::FindObjectsOfType<Text>()) {
+            if (t->text.empty() || !t->isActiveAndEnabled() || t->color.a <= 0) continue;
+            RectTransform* rt = t->rectTransform();
+            Vector2 drawn = t->lastDrawnSize();
+            if (!rt || drawn.x <= 0) continue;
+            Rect r = rt->rect();
+            // Half a pixel of rounding at the design size either way.
+            if (drawn.x > r.width + 1.5f || drawn.y > r.height + 1.5f)
+                out << t->gameObject()->path() << " \"" << t->text << "\": drawn " << drawn.x << "x"
+                    << drawn.y << " in " << r.width << "x" << r.height << "\n";
+        }
+        return out.str();
+    }
+
+    // Every reachable button smaller than a thumb (88 x 88 at the 540 x 960 design), as it is
+    // shown: its rectangle through every scale above it.
+    static std::string SmallButtons() {
+        std::ostringstream out;
+        for (Button* b : World::FindObjectsOfType<Button>()) {
+            if (!FocusNavigator::Reachable(b)) continue;
+            auto* rt = b->GetComponent<RectTransform>();
+            Canvas* canvas = b->gameObject()->GetComponentInParent<Canvas>();
+            if (!rt || !canvas || !canvas->camera()) continue;
+            Vector3 c[4];
+            rt->GetWorldCorners(c);
+            Vector2 lo = canvas->camera()->WorldToScreenPoint(c[0]).xy();
+            Vector2 hi = canvas->camera()->WorldToScreenPoint(c[2]).xy();
+            float k = canvas->scaleFactor();
+            float w = std::fabs(hi.x - lo.x) / k, h = std::fabs(hi.y - lo.y) / k;
+            if (w < 88 - 0.5f || h < 88 - 0.5f)
+                out << b->gameObject()->path() << ": " << w << "x" << h << "\n";
+        }
+        return out.str();
+    }
+};
+
+TEST_P(TextSizeTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
+    // Each step ends on a screen a player reaches; the texts are checked there.
+    const char* steps[] = {
+        R"({"until": "shown:Home", "timeout": 5})",
+        R"({"tap": "ChallengeButton"}, {"until": "shown:ChallengeMenu", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "ChallengeBackButton"}, {"until": "shown:Home", "timeout": 3}, {"tap": "ChaptersButton"},
+           {"until": "shown:ChapterMenu", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "Chapter1"}, {"until": "shown:LevelList", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "Level1"}, {"until": "screen:game", "timeout": 5}, {"wait": 1.0})",
+        R"({"tap": "PauseButton"}, {"until": "shown:PausePanel", "timeout": 3}, {"wait_real": 0.4})",
+        R"({"tap": "ResumeButton"}, {"wait": 0.5}, {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
+           {"hold": {"until": "hero_arrived", "timeout": 10}}, {"until": "shown:WinPanel", "timeout": 10},
+           {"wait": 3})",
+    };
+    for (const char* step : steps) {
+        ASSERT_TRUE(Play(step)) << step << "\n" << Output();
+        EXPECT_EQ(Overflowing(), "") << "after " << step;
+        if (GetParam() == TextSize::Normal) EXPECT_EQ(SmallButtons(), "") << "after " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextSizeTest,
+                         ::testing::Values(TextSize::Small, TextSize::Normal, TextSize::Large),
+                         [](const auto& info) {
+                             return std::string(Accessibility::TextSizeName(info.param));
+                         });
+
+}  // namespace
+}  // namespace zr::test
