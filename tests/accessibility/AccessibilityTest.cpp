@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/script/ScriptRunner.h"
 #include "flow/FlowFixture.h"
 #include "objects/CameraShake.h"
 #include "objects/EffectController.h"
@@ -42,6 +43,26 @@ TEST(KeyboardPlayTest, WithTheToggleATapStartsSendingAndTheNextStopsIt) {
     Ran off = RunGame(Script("toggle_win.json"));
     EXPECT_NE(off.status, 0);
     EXPECT_NE(off.output.find("found released: 1"), std::string::npos) << off.output;
+}
+
+TEST(KeyboardPlayTest, AHeldKeyNeedsAKnownKeyAndSaneSeconds) {
+    struct Case {
+        const char* action;
+        bool ok;
+    } cases[] = {
+        {R"({"key": {"name": "RightArrow", "for": 0.5}})", true},
+        {R"({"key": "Space"})", true},
+        {R"({"key": {"name": "Space"}})", false},
+        {R"({"key": {"name": "Space", "for": -1}})", false},
+        {R"({"key": {"name": "Space", "for": 1e9}})", false},
+        {R"({"key": {"name": "Space", "for": "1"}})", false},
+        {R"({"key": {"name": "Nope", "for": 1}})", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto script = nlohmann::json::parse(std::string(R"({"actions": [)") + c.action + "]}");
+        EXPECT_EQ(ScriptRunner::Check(script, error), c.ok) << c.action << ": " << error;
+    }
 }
 
 TEST(KeyboardPlayTest, TheCommandLineRefusesAnUnknownTextSizeOrColourVision) {

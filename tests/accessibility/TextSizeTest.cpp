@@ -104,3 +104,53 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextSizeTest,
 
 }  // namespace
 }  // namespace zr::test
+
+namespace zr::test {
+namespace {
+
+// The menus from the keyboard alone: the arrows move a shown ring between buttons, Return
+// presses the one it is on, Escape goes back; a popup keeps the ring among its own buttons.
+class MenuFocusTest : public ScriptedFlowFixture {
+protected:
+    void SetUp() override {
+        ScriptedFlowFixture::SetUp();
+        Boot();
+        ASSERT_TRUE(Play(R"({"until": "shown:Home", "timeout": 5}, {"wait": 1})")) << Output();
+    }
+    static std::string Focused() {
+        Button* b = FocusNavigator::focused();
+        return b ? b->gameObject()->name() : "(none)";
+    }
+    static bool RingShown() {
+        GameObject* ring = GameObject::Find("FocusRing");
+        return ring && ring->activeInHierarchy();
+    }
+};
+
+TEST_F(MenuFocusTest, ArrowsMoveTheRingReturnPressesAndEscapeGoesBack) {
+    EXPECT_FALSE(RingShown()) << "no ring until a key asks for one";
+    struct Step {
+        const char* key;
+        const char* focused;
+    } steps[] = {{"DownArrow", "PlayButton"},
+                 {"DownArrow", "ChaptersButton"},
+                 {"RightArrow", "ChallengeButton"},
+                 {"LeftArrow", "ChaptersButton"},
+                 {"UpArrow", "PlayButton"}};
+    for (const Step& s : steps) {
+        ASSERT_TRUE(Play(std::string(R"({"key": ")") + s.key + R"("}, {"wait": 0.1})")) << Output();
+        EXPECT_EQ(Focused(), s.focused) << "after " << s.key;
+        EXPECT_TRUE(RingShown());
+    }
+    ASSERT_TRUE(Play(R"({"key": "RightArrow"}, {"key": "DownArrow"}, {"key": "RightArrow"}, {"key": "Return"},
+        {"until": "shown:ChallengeMenu", "timeout": 3}, {"wait": 0.5})"))
+        << Output();
+    ASSERT_TRUE(Play(R"({"key": "DownArrow"}, {"wait": 0.1})")) << Output();
+    ASSERT_NE(FocusNavigator::focused(), nullptr);
+    // The screen left behind is hidden: none of its buttons can take the ring.
+    for (const char* left : {"PlayButton", "ChaptersButton", "ChallengeButton"}) EXPECT_NE(Focused(), left);
+    EXPECT_TRUE(Play(R"({"key": "Escape"}, {"until": "shown:Home", "timeout": 3})")) << Output();
+}
+
+}  // namespace
+}  // namespace zr::test
