@@ -50,6 +50,10 @@ const OptionSpec kOptions[] = {
     {"--write", false},
     {"--csv", true},
     {"--levels", true},
+    {"--reduced-motion", false},
+    {"--hold-toggle", false},
+    {"--text-size", true},
+    {"--cvd", true},
 };
 
 std::optional<OptionSpec> Find(const std::string& name) {

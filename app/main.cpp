@@ -17,9 +17,13 @@
 #include "engine/platform/HttpClient.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/ColourVision.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/time/Time.h"
+#include "services/Accessibility.h"
 #include "services/AdsStandIn.h"
 #include "services/LanguageManager.h"
 #include "services/MasterAdsController.h"
@@ -51,6 +55,10 @@ void PrintHelp() {
         {"--ads-reward R", "with the stand-in: a rewarded advertisement is earned, failed or closed"},
         {"--online yes|no", "the answer to \"online?\" (a window asks the network; headless: yes)"},
         {"--language EN|CN|JP|KOR|DU", "play in this language (stored as the player's choice)"},
+        {"--reduced-motion", "for this run: no camera shake or zoom, bursts, pulsing UI or flashes"},
+        {"--text-size small|normal|large", "for this run: the texts' size"},
+        {"--hold-toggle", "for this run: a tap starts sending the people, the next tap stops them"},
+        {"--cvd protanopia|deuteranopia|tritanopia", "pictures written as that colour vision sees them"},
         {"--dev", "the developer switch: free boosters and skips, open locks, key C, F1-F4"},
         {"--shots DIR", "with --script: where the script's pictures go (default .)"},
         {"--frame-shots N", "with --script: also a picture every N frames (frame-00001.png, ...)"},
@@ -195,6 +203,27 @@ int main(int argc, char** argv) {
             return 2;
         }
         LanguageManager::ChooseAtStart(chosen);
+    }
+    if (opt.has("--reduced-motion")) Accessibility::OverrideReducedMotion(true);
+    if (opt.has("--hold-toggle")) Accessibility::OverrideHoldToggle(true);
+    if (auto size = opt.get("--text-size"); size) {
+        TextSize chosen;
+        if (!Accessibility::ParseTextSize(*size, chosen)) {
+            std::fprintf(stderr, "zipline: --text-size wants small, normal or large, got %s\n",
+                         size->c_str());
+            return 2;
+        }
+        Accessibility::OverrideTextSize(chosen);
+    }
+    if (auto cvd = opt.get("--cvd"); cvd) {
+        ColourVision::Deficiency kind;
+        if (!ColourVision::Parse(*cvd, kind)) {
+            std::fprintf(stderr, "zipline: --cvd wants protanopia, deuteranopia or tritanopia, got %s\n",
+                         cvd->c_str());
+            return 2;
+        }
+        RenderSystem::SetCaptureFilter(
+            [kind](RenderTexture& picture) { ColourVision::Simulate(picture, kind); });
     }
 
     std::optional<int> command;

@@ -21,11 +21,15 @@ void OnClickImg::OnPointerUp(const PointerEvent&) {
 }
 
 void OnClickImg::Press() {
-    if (CanUse()) LevelEvents::pressChanged.Invoke(true);
+    Send(true);
 }
 
 void OnClickImg::Release() {
-    if (CanUse()) LevelEvents::pressChanged.Invoke(false);
+    Send(false);
+}
+
+void OnClickImg::Send(bool down) {
+    if (CanUse()) LevelEvents::pressChanged.Invoke(down);
 }
 
 ZR_REGISTER_COMPONENT(OnClickImg);

@@ -16,6 +16,8 @@ public:
     // The same as a press and a release, for callers without a pointer event.
     void Press();
     void Release();
+    // A press (down) or release of the press area from anywhere (the hold key): the same rules.
+    static void Send(bool down);
 };
 
 }  // namespace zr

@@ -16,6 +16,7 @@
 #include "core/LevelEvents.h"
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
+#include "core/RopeMove.h"
 #include "core/SpiderMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/ClipLibrary.h"
@@ -47,6 +48,8 @@ constexpr float kTriggerMinGap = 0.005f;
 constexpr float kLimitWarning = 0.05f;
 // A rope pulled to its limit measures a hair either side of it; that still counts as at the limit.
 constexpr float kLengthSlack = 1e-3f;
+// How far (world units) the steering point may run ahead of the head.
+constexpr float kSteerLead = 1.5f;
 // Head speed (world units per second) above which the reel whooshes.
 constexpr float kWhooshSpeed = 70.0f;
 
@@ -133,6 +136,7 @@ void RopeController::visit(FieldVisitor& v) {
     v.field("handObj2", handObj2);
     v.field("unConnectSprite", unConnectSprite);
     v.field("connectSprite", connectSprite);
+    v.field("limitSprite", limitSprite);
     v.field("unConnectMaterial", unConnectMaterial);
     v.field("connectMaterial", connectMaterial);
     v.field("fastWhooshSFX", fastWhooshSFX);
@@ -283,6 +287,7 @@ void RopeController::DragStep() {
             ropeLine->startColor = c;
             ropeLine->endColor = c;
         }
+        ShowLimit(over >= -kLimitWarning);
         LevelEvents::ropeLength.Invoke(maxRopeLength - total, 1 - total / maxRopeLength);
     }
     if (!Finite(target)) {
@@ -460,9 +465,42 @@ void RopeController::SetTargetLight(Collider2D* trigger, bool on) {
 // ---- Pointer.
 
 Vector2 RopeController::PointerWorld() const {
+    if (steering_) return steerPoint_;
     Vector3 screen = Input::mousePosition();
     if (mainCam) return mainCam->ScreenToWorldPoint(screen).xy();
     return Input::ScreenToWorld(screen.xy()).xy();
+}
+
+bool RopeController::BeginSteer() {
+    if (steering_) return true;
+    if (!ropeHead || !RopeMove::TakesPress(*this, HeadPosition())) return false;
+    steerPoint_ = HeadPosition();
+    steering_ = true;
+    OnPointerDown();
+    if (!isMoving) steering_ = false;
+    return steering_;
+}
+
+void RopeController::Steer(Vector2 delta) {
+    if (!steering_ || !Finite(delta)) return;
+    Vector2 p = steerPoint_ + delta;
+    // The point stays a short lead ahead of the head, so letting go stops the head near at once.
+    Vector2 h = HeadPosition();
+    if ((p - h).magnitude() > kSteerLead) p = h + (p - h).normalized() * kSteerLead;
+    if (Camera* cam = mainCam ? mainCam.get() : Camera::main()) {
+        float h = cam->orthographicSize;
+        float w = h * cam->aspect();
+        Vector2 c = cam->transform()->position().xy();
+        p.x = Mathf::Clamp(p.x, c.x - w, c.x + w);
+        p.y = Mathf::Clamp(p.y, c.y - h, c.y + h);
+    }
+    steerPoint_ = p;
+}
+
+void RopeController::EndSteer() {
+    if (!steering_) return;
+    OnPointerUp();
+    steering_ = false;
 }
 
 bool RopeController::IsOnHead(Vector2 world) const {
@@ -618,6 +656,15 @@ void RopeController::SetLook(bool connected) {
         const MaterialPtr& m = connected ? connectMaterial : unConnectMaterial;
         if (m) ropeLine->setSharedMaterial(m);
     }
+}
+
+void RopeController::ShowLimit(bool atLimit) {
+    if (!ropeHead || !limitSprite) return;
+    auto* sr = ropeHead->gameObject()->GetComponent<SpriteRenderer>();
+    if (!sr) return;
+    const SpritePtr& rest = isConnected ? connectSprite : unConnectSprite;
+    const SpritePtr& s = atLimit ? limitSprite : rest;
+    if (s) sr->sprite = s;
 }
 
 void RopeController::LayTrigger() {

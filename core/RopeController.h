@@ -47,6 +47,8 @@ public:
     Ref<GameObject> wheelTransform;
     Ref<GameObject> handObj, handObj2;
     SpritePtr unConnectSprite, connectSprite;
+    // The head while a limited rope is at its limit: a shape of its own, not only the red line.
+    SpritePtr limitSprite;
     MaterialPtr unConnectMaterial, connectMaterial;
     // Library clips of the same names unless the scene sets others.
     AudioClipPtr fastWhooshSFX, strapSFX, strap2SFX, unbuckleSFX;
@@ -166,8 +168,17 @@ public:
     static constexpr float kGrabRadius = 0.8f;
     // True when a press at that world point lands on the rope's head.
     bool IsOnHead(Vector2 world) const;
-    // The pointer's position in the world.
+    // The pointer's position in the world (the steering point while the rope is steered).
     Vector2 PointerWorld() const;
+
+    // Steering without a pointer (arrow keys, a stick): the head follows a point the keys move,
+    // as it follows a finger. BeginSteer takes the rope as a press on its head would (false when
+    // the rope refuses it); EndSteer lets go as a release there would, and may connect the rope.
+    bool BeginSteer();
+    // Moves the steering point by delta world units, kept inside the camera's view.
+    void Steer(Vector2 delta);
+    void EndSteer();
+    bool steering() const { return steering_; }
 
     // The layers the rope's parts sit on and what each meets; set when a rope comes to life.
     static void SetUpLayers();
@@ -179,6 +190,8 @@ private:
     // The drawn rope stops 1/6 unit short of the head's centre.
     void SetLineEnd(Vector2 head);
     void SetLook(bool connected);
+    // The head's sprite for a limited rope at (or off) its limit.
+    void ShowLimit(bool atLimit);
     void SetTargetLight(Collider2D* trigger, bool on);
     void LayTrigger();
     void HideHands();
@@ -188,6 +201,8 @@ private:
     bool Unwrap(Vector2 h, bool strict);
     Coroutine WaitRemoved();
     Coroutine ReelIn();
+    bool steering_ = false;
+    Vector2 steerPoint_;
 };
 
 }  // namespace zr

@@ -27,6 +27,7 @@
 #include "menus/HomeController.h"
 #include "objects/BackGroundManager.h"
 #include "objects/BulletManager.h"
+#include "services/Accessibility.h"
 #include "services/Analytics.h"
 #include "services/LevelCatalogue.h"
 #include "services/MasterControl.h"
@@ -96,6 +97,16 @@ void GameController::Update() {
 }
 
 void GameController::OnPress(bool down) {
+    if (Accessibility::HoldToggle()) {
+        // The hold as a toggle: a tap starts sending the people and the next tap stops them;
+        // lifting the finger changes nothing.
+        if (!down) return;
+        if (isClicked)
+            isClicked = false;
+        else if (canPress)
+            isClicked = true;
+        return;
+    }
     // A release always counts: a hold cut off by the continue offer must not go on after it.
     if (canPress || !down) isClicked = down;
 }
@@ -309,6 +320,8 @@ Coroutine GameController::LoseWait() {
     if (selectedLevelData && selectedLevelData->mode == GameMode::Time && map && map->CanContinue() &&
         offer) {
         canPress = false;
+        // A toggled hold has no finger to lift: the offer ends it.
+        if (Accessibility::HoldToggle()) isClicked = false;
         std::weak_ptr<ContinueState> answer = continue_;
         offer->SetUp([answer](bool yes) {
             if (auto a = answer.lock()) {

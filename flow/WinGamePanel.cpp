@@ -22,6 +22,7 @@
 #include "flow/StarImgWinGame.h"
 #include "menus/MessageController.h"
 #include "objects/EffectController.h"
+#include "services/Accessibility.h"
 #include "services/Analytics.h"
 #include "services/MasterControl.h"
 #include "services/PrefInfo.h"
@@ -202,7 +203,7 @@ void WinGamePanel::SetUp() {
     SetShown(freeTrialBtn, false);
     if (coinTextTop) coinTextTop->text = std::to_string(totalCoin_);
 
-    if (!fireworks.empty() && fireworks[0]) fireworks[0]->Play();
+    if (!fireworks.empty() && fireworks[0] && !Accessibility::ReducedMotion()) fireworks[0]->Play();
     if (SoundManager* sound = SoundManager::Instance) {
         sound->PlaySFX(winSFX, 0.8f);
         sound->PlaySFX(clapSFX, 0.8f);

@@ -8,6 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "services/Accessibility.h"
 
 namespace zr {
 
@@ -35,11 +36,15 @@ Camera* CameraShake::camera() const {
 }
 
 void CameraShake::Shake(float power, float timer) {
+    // Reduced motion: the camera stays put; the blast itself still shows where it hit.
+    if (Accessibility::ReducedMotion()) return;
     shakePower = power;
     shakeTimer = timer;
 }
 
 void CameraShake::ZoomIn(Vector3 pos) {
+    // Reduced motion: the framing stays as it is (the whole level stays in view).
+    if (Accessibility::ReducedMotion()) return;
     zoomTarget_ = pos;
     zoom_ = Zoom::In;
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "objects/EffectAbstract.h"
 #include "objects/EffectManager.h"
+#include "services/Accessibility.h"
 #include "services/SoundManager.h"
 
 namespace zr {
@@ -47,6 +48,8 @@ void EffectController::ClearFireWorkEndChapter() {
 
 void EffectController::StartFireWork() {
     if (SoundManager::Instance) SoundManager::Instance->FireWork();
+    // Reduced motion: the win is heard, and the panel says it; no bursts fill the screen.
+    if (Accessibility::ReducedMotion()) return;
     for (size_t i = 0; i < fireWorks.size() && i < kFireWorks; ++i) {
         GameObject* go = fireWorks[i].get();
         if (!go) continue;

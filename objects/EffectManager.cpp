@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "objects/EffectAbstract.h"
+#include "services/Accessibility.h"
 
 namespace zr {
 
@@ -65,11 +66,11 @@ void Launch(const std::vector<Ref<ParticleSystem>>& list) {
 }  // namespace
 
 void EffectManager::FireWork() {
-    Launch(fireworks);
+    if (!Accessibility::ReducedMotion()) Launch(fireworks);
 }
 
 void EffectManager::FireWorkTop() {
-    Launch(fireworksTop);
+    if (!Accessibility::ReducedMotion()) Launch(fireworksTop);
 }
 
 void EffectManager::StopFirework() {

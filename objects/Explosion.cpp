@@ -7,6 +7,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/GameObject.h"
 #include "objects/SparkParticles.h"
+#include "services/Accessibility.h"
 
 namespace zr {
 
@@ -49,7 +50,8 @@ void Explosion::Play() {
     restart(Main);
     for (auto& r : Ring) restart(r);
     if (Sparks) Sparks->Play();
-    restart(Flash);
+    // The white flash is the one part a player who asked for less motion is spared.
+    if (!Accessibility::ReducedMotion()) restart(Flash);
     for (auto& d : Debris) restart(d);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Motion.h"
 #include "engine/time/Time.h"
 
 namespace zr {
@@ -201,6 +202,7 @@ void Animator::enter(int state) {
 float Animator::localTime() const {
     const AnimState& s = data_->states[state_];
     if (s.length <= 0) return 0;
+    if (s.loop && s.calm >= 0 && Motion::reduced()) return std::min(s.calm, s.length);
     return s.loop ? std::fmod(elapsed_, s.length) : std::min(elapsed_, s.length);
 }
 

@@ -174,7 +174,7 @@ bool ReadState(AnimReader& r, const Json& j, AnimatorController& c, AnimState& s
         r.error(where, "a state is an object with a \"name\", found " + j.dump().substr(0, 80));
         return false;
     }
-    r.CheckKeys(j, {"name", "length", "loop", "speed", "tracks", "events"}, where);
+    r.CheckKeys(j, {"name", "length", "loop", "speed", "calm", "tracks", "events"}, where);
     s.name = j["name"].get<std::string>();
     std::string at = where + " \"" + s.name + "\"";
     float end = 0;
@@ -206,6 +206,7 @@ bool ReadState(AnimReader& r, const Json& j, AnimatorController& c, AnimState& s
     }
     if (j.contains("loop")) r.Flag(j["loop"], s.loop, at + ": loop");
     if (j.contains("speed")) r.Number(j["speed"], s.speed, at + ": speed");
+    if (j.contains("calm")) r.Number(j["calm"], s.calm, at + ": calm");
     return true;
 }
 

@@ -6,7 +6,7 @@
 //   { "kind": "animator",
 //     "parameters": { "Close": "bool", "Load": "trigger", "Open": true },   (a flag's default)
 //     "start": "Open",
-//     "states": [ { "name": "Open", "length": 0.2, "loop": false, "speed": 1,
+//     "states": [ { "name": "Open", "length": 0.2, "loop": false, "speed": 1, "calm": -1,
 //                   "tracks": [ { "path": "", "property": "scale", "ease": "OutBack",
 //                                 "keys": [[0, 0.6], [0.2, 1]] } ],
 //                   "events": [ { "t": 0.2, "call": "Opened" } ] } ],
@@ -59,6 +59,9 @@ struct AnimState {
     float length = 0;
     bool loop = false;
     float speed = 1;
+    // Seconds into a looping state where it holds still when the player wants less motion
+    // (below 0: it keeps moving; for loops that carry meaning in their motion).
+    float calm = -1;
     std::vector<AnimTrack> tracks;
     std::vector<AnimEvent> events;
     // uses[b]: some track of this state drives binding b.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/anim/AnimReader.h"
+#include "engine/time/Motion.h"
 
 namespace zr {
 
@@ -62,7 +63,9 @@ public:
             if (a.ease.hold) return a.value;
             float span = b.time - a.time;
             float u = span > 0 ? (t - a.time) / span : 1.0f;
-            return anim_detail::Blend(a.value, b.value, Evaluate(a.ease.ease, u));
+            // Less motion: pops and springs settle without overshooting.
+            Ease ease = Motion::reduced() ? Motion::Calm(a.ease.ease) : a.ease.ease;
+            return anim_detail::Blend(a.value, b.value, Evaluate(ease, u));
         } else {
             return a.value;
         }

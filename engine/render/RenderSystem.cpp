@@ -185,8 +185,20 @@ std::unique_ptr<RenderTexture> RenderSystem::Capture(int width, int height) {
     return out;
 }
 
+namespace {
+std::function<void(RenderTexture&)>& CaptureFilter() {
+    static std::function<void(RenderTexture&)> filter;
+    return filter;
+}
+}  // namespace
+
+void RenderSystem::SetCaptureFilter(std::function<void(RenderTexture&)> filter) {
+    CaptureFilter() = std::move(filter);
+}
+
 bool RenderSystem::CaptureToFile(const std::string& path, int width, int height) {
     auto rt = Capture(width, height);
+    if (rt && CaptureFilter()) CaptureFilter()(*rt);
     return rt && rt->WritePng(path);
 }
 

@@ -38,6 +38,9 @@ public:
     static std::unique_ptr<RenderTexture> Capture(int width = 0, int height = 0);
     // As Capture, written to a PNG file; false (logged) on failure.
     static bool CaptureToFile(const std::string& path, int width = 0, int height = 0);
+    // Applied to every picture CaptureToFile writes, after it is drawn (null: none). A tool's
+    // look at the pictures (a colour-vision check); the window never sees it.
+    static void SetCaptureFilter(std::function<void(RenderTexture&)> filter);
 
     // What fills the output around the frame (a dark fill by default).
     static Color letterboxColor();

@@ -123,6 +123,9 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 bool Window::Open(const Settings& settings) {
     State& s = S();
     if (s.window) return true;
+    // Game controllers are optional: without them the keyboard, mouse and touch still work.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Info("INPUT: no game controller support: ", SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("RENDER: cannot start video: ", SDL_GetError());
         return false;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/KeyCode.h"
 
@@ -116,6 +117,32 @@ private:
     int frames_ = 0;
 };
 
+// A key held down for a time of game seconds, then let go.
+class KeyHoldStep : public ScriptStep {
+public:
+    KeyHoldStep(KeyCode key, double seconds) : key_(key), seconds_(seconds) {}
+    Status Tick(ScriptRunner&) override {
+        if (!down_) {
+            Input::SimulateKey(key_, true);
+            down_ = true;
+            return Status::Running;
+        }
+        // Measured from the first frame that saw the key down.
+        if (first_ < 0) first_ = Time::time();
+        if (up_) return Status::Done;
+        if (Time::time() - first_ < seconds_ - 1e-6) return Status::Running;
+        Input::SimulateKey(key_, false);
+        up_ = true;
+        return Status::Running;
+    }
+
+private:
+    KeyCode key_;
+    double seconds_;
+    double first_ = -1;
+    bool down_ = false, up_ = false;
+};
+
 class ShotStep : public ScriptStep {
 public:
     // width, height 0: the screen's own size.
@@ -178,12 +205,21 @@ bool RegisterInputScript() {
         return std::make_unique<PointerStep>(PointerStep::Kind::Release, Json());
     });
     ScriptRunner::RegisterAction("key", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
-        KeyCode key = a.is_string() ? KeyFromName(a.get<std::string>()) : KeyCode::None;
+        // "NAME" taps the key; {"name": NAME, "for": T} holds it T game seconds.
+        const Json& name = a.is_object() && a.contains("name") ? a["name"] : a;
+        KeyCode key = name.is_string() ? KeyFromName(name.get<std::string>()) : KeyCode::None;
         if (key == KeyCode::None) {
-            e = "unknown key " + a.dump() + " (keys are named like \"Back\", \"Escape\", \"C\", \"F1\")";
+            e = "unknown key " + a.dump() +
+                " (keys are named like \"Back\", \"Escape\", \"C\", \"F1\", \"RightArrow\", \"Space\")";
             return nullptr;
         }
-        return std::make_unique<KeyStep>(key);
+        if (!a.is_object()) return std::make_unique<KeyStep>(key);
+        const Json* t = a.contains("for") ? &a["for"] : nullptr;
+        if (!t || !t->is_number() || !(t->get<double>() >= 0) || t->get<double>() > 600) {
+            e = "a held key wants \"for\": seconds (0 to 600), found " + a.dump();
+            return nullptr;
+        }
+        return std::make_unique<KeyHoldStep>(key, t->get<double>());
     });
     ScriptRunner::RegisterAction("shot", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
         // "NAME", or {"name": NAME, "size": [W, H]} for a picture at another screen size (the

@@ -45,7 +45,38 @@ struct State {
     Ref<GameObject> pressed;
     Input::WorldPicker picker;
     Ref<InputField> textField;
+    // The left stick of the game controllers, -1..1 each way (y up), dead zone applied.
+    Vector2 stick{};
+    Vector2 stickSimulated{};
+    bool stickIsSimulated = false;
 };
+
+// A controller's buttons act as the keys a keyboard player uses: the d-pad as the arrows, A as
+// Enter, B and Back as Escape (the back key), X as Space (the hold).
+KeyCode FromController(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return KeyCode::Escape;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KeyCode::Space;
+        default:
+            return KeyCode::None;
+    }
+}
+
+// Stick travel below this (of full) reads as rest: sticks seldom centre exactly.
+constexpr float kStickDeadZone = 0.25f;
 State& S() {
     static State s;
     return s;
@@ -279,6 +310,31 @@ void Input::HandleSdlEvent(const SDL_Event& e) {
             s.queue.push_back(std::move(r));
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+                Log::Info("INPUT: game controller \"", SDL_GameControllerName(pad), "\" connected");
+            else
+                Log::Warning("INPUT: a game controller could not be opened: ", SDL_GetError());
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                SDL_GameControllerClose(pad);
+            s.stick = {};
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (KeyCode k = FromController(e.cbutton.button); k != KeyCode::None)
+                s.queue.push_back({Raw::Kind::Key, {}, k, e.type == SDL_CONTROLLERBUTTONDOWN});
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            float v = static_cast<float>(e.caxis.value) / 32767.0f;
+            if (std::fabs(v) < kStickDeadZone) v = 0;
+            v = std::clamp(v, -1.0f, 1.0f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) s.stick.x = v;
+            // SDL's y grows downwards; the game's grows up.
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) s.stick.y = -v;
+            break;
+        }
         default:
             break;
     }
@@ -303,6 +359,17 @@ void Input::SimulateKeyTap(KeyCode key) {
     SimulateKey(key, true);
     S().keyUpNext.push_back(key);
 }
+void Input::SimulateStick(Vector2 direction) {
+    State& s = S();
+    s.stickSimulated = {std::clamp(direction.x, -1.0f, 1.0f), std::clamp(direction.y, -1.0f, 1.0f)};
+    s.stickIsSimulated = direction.x != 0 || direction.y != 0;
+}
+
+Vector2 Input::stick() {
+    const State& s = S();
+    return s.stickIsSimulated ? s.stickSimulated : s.stick;
+}
+
 void Input::SimulateText(const std::string& utf8) {
     Raw r{Raw::Kind::Text, {}};
     r.text = utf8;

@@ -43,6 +43,8 @@ public:
     // A key pressed and released (down this frame, up the next).
     static void SimulateKeyTap(KeyCode key);
     static void SimulateText(const std::string& utf8);
+    // A game controller's left stick held in a direction (-1..1 each way, y up); zero lets go.
+    static void SimulateStick(Vector2 direction);
 
     // ---- Polling.
     static Vector3 mousePosition();
@@ -60,6 +62,10 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyKeyDown();
+    // The left stick of a game controller, -1..1 each way (y up); zero at rest or without one.
+    // Its buttons arrive as keys: d-pad as the arrows, A as Return, B and Back as Escape, X as
+    // Space.
+    static Vector2 stick();
     // Text typed this frame (UTF-8).
     static const std::string& inputString();
 

@@ -3,6 +3,7 @@
 // element's rectangle, word wrapping, and the rich-text tags the game writes
 // (<color=#RRGGBB>, <size=N>, line breaks). Optionally shrinks to fit its rectangle.
 
+#include <functional>
 #include <string>
 
 #include "engine/render/TextLayout.h"
@@ -33,8 +34,18 @@ public:
 
     // Size the text takes at its font size, canvas units (no wrapping width beyond the rectangle).
     Vector2 preferredSize() const;
+
+    // The player's text size: a factor on every text's font size (best fit still shrinks a text
+    // that no longer fits, down to its minSize). Read from the source once a frame; null: 1.
+    static void SetSizeSource(std::function<float()> source);
+    static float sizeScale();
+    // fontSize times the player's factor.
+    float shownSize() const;
     // The layout of the last draw (pixels), for tests and tools.
     const TextBlock& lastBlock() const { return *last_; }
+    // The size that draw took, canvas units (zero before the first): against the rectangle, it
+    // tells whether the text stayed inside its box.
+    Vector2 lastDrawnSize() const { return lastDrawn_; }
 
 private:
     TextStyle styleFor(float pixelsPerUnit, float size) const;
@@ -42,6 +53,7 @@ private:
     TextCache cache_;
     TextBlock empty_;
     const TextBlock* last_ = &empty_;
+    Vector2 lastDrawn_;
 };
 
 }  // namespace zr
