@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/AppCommand.h"
+#include "app/GameStart.h"
 #include "app/PlayLoop.h"
 #include "core/LevelGenerator.h"
 #include "engine/base/Log.h"
@@ -33,12 +34,8 @@
 #include "services/LevelData.h"
 
 namespace zr {
-namespace {
 
-// Stands the game up for a script: the screen, input, the scene (the game or a named sandbox)
-// and the developer switch.
-bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error,
-                  int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
+bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error, int width, int height) {
     Screen::SetSize(width, height, 1.0f);
     RenderSystem::Install();
     // The screen a person would see, drawn only when a picture is asked for.
@@ -56,6 +53,8 @@ bool StartGameFor(const nlohmann::json& script, bool dev, std::string& error,
             FrameLoop::RunFrame(1.0 / 60.0);
     return true;
 }
+
+namespace {
 
 int RunScript(const Options& opt) {
     std::string path = opt.get("--script", "");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/GameMode.h"
+#include "services/LevelData.h"
 
 namespace zr {
 
@@ -29,8 +30,14 @@ public:
     static constexpr int kHudRoundMarks = 10;
     // Loads and sets up one level on the current stage (the game scene must be loaded).
     static LevelCheck Check(GameMode mode, int level);
+    // The same checks for a level asset file anywhere (a level of the player's own), set up as
+    // level 1 of its family.
+    static LevelCheck CheckFile(GameMode mode, const std::string& path);
     // Every level number of a family.
     static std::vector<LevelCheck> CheckFamily(GameMode mode);
+
+private:
+    static LevelCheck CheckRecord(const LevelDataRef& record, const std::string& name, const std::string& path);
 };
 
 }  // namespace zr

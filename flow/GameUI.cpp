@@ -585,7 +585,8 @@ void GameUI::SkipLevelIngame() {
 
 void GameUI::Skip() {
     if (!levelData) return;
-    LevelProgress::RecordSkip(levelData->level, levelData->mode);
+    // A level of the player's own has no progress to skip past.
+    if (levelData->custom.empty()) LevelProgress::RecordSkip(levelData->level, levelData->mode);
     if (GameController::instance) GameController::instance->StopCorou();
     if (Controller::Instance) Controller::Instance->NextLevel(true);
 }
