@@ -71,7 +71,8 @@ int OpenLevel(const Options& opt) {
     if (!ok)
         for (const std::string& l : runner.lines())
             if (l.rfind("FAILED", 0) == 0) std::printf("  %s\n", l.c_str());
-    return ok ? 0 : 1;
+    // A solution that holds every expectation but never wins the level has not shown it can be won.
+    return ok && result > 0 ? 0 : 1;
 }
 
 const bool registered = AppCommands::Add(

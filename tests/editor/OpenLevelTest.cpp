@@ -92,4 +92,22 @@ TEST_F(OpenLevelTest, RefusedFilesSayWhyAndStoreNothing) {
     EXPECT_NE(lost.output.find("FAILED"), std::string::npos) << lost.output;
 }
 
+// A level opened but not yet won shows no stars; the player wins it from the list by hand, and
+// the list then shows its three stars. No coins come of it.
+TEST_F(OpenLevelTest, APlayerPlaysAnOpenedLevelFromMyLevelsAndSeesItsStars) {
+    std::ifstream f(kFixture);
+    nlohmann::json j = nlohmann::json::parse(f);
+    j["solution"] = nlohmann::json::array({{{"wait", 0.1}}});
+    Ran open = Open(Write("unsolved.zipline", j));
+    ASSERT_NE(open.output.find("is my level 1"), std::string::npos) << open.output;
+    EXPECT_EQ(open.status, 1) << "a solution that does not win fails the run";
+    EXPECT_EQ(Prefs().find("MyLevelStar_"), std::string::npos) << "not won yet";
+    Ran play = RunGame("--headless --data-dir '" + dir + "' --script '" + std::string(ZIPLINE_SOURCE_DIR) +
+                       "/tests/editor/fixtures/play_from_my_levels.json'");
+    EXPECT_EQ(play.status, 0) << play.output;
+    std::string prefs = Prefs();
+    EXPECT_NE(prefs.find("MyLevelStar_"), std::string::npos) << prefs;
+    EXPECT_EQ(prefs.find("StarLevel1"), std::string::npos) << prefs;
+}
+
 }  // namespace
