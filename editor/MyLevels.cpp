@@ -153,6 +153,7 @@ LevelDataRef MyLevels::Record(const std::string& id) {
     LevelDataRef record = LevelData::Make(static_cast<int>(it - ids.begin()) + 1, f.family);
     record->custom = id;
     record->file = asset.string();
+    record->title = f.title;
     return record;
 }
 

@@ -173,7 +173,9 @@ void GameUI::SetUp(const LevelDataRef& data) {
     levelData = data;
     LevelMap* map = Map();
     PlaceBoard();
-    SetText(levelText, {"level_n", "LEVEL {0}", {std::to_string(data->level)}});
+    // A level of the player's own is called by its title, as its author wrote it.
+    SetText(levelText, data->custom.empty() ? TextKey{"level_n", "LEVEL {0}", {std::to_string(data->level)}}
+                                            : TextKey{data->title});
     // A level's hint is found by its own (English) wording, so an edited hint shows as written
     // until its translations catch up.
     const std::string hint = map ? map->levelSub : "";

@@ -25,6 +25,8 @@ public:
     // Empty for the catalogue's levels.
     std::string custom;
     std::string file;
+    // Its title (shown where a catalogue level shows its number).
+    std::string title;
 
     bool Equals(const LevelData* other) const {
         return other && other->level == level && other->mode == mode && other->custom == custom;
