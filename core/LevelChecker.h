@@ -37,7 +37,8 @@ public:
     static std::vector<LevelCheck> CheckFamily(GameMode mode);
 
 private:
-    static LevelCheck CheckRecord(const LevelDataRef& record, const std::string& name, const std::string& path);
+    static LevelCheck CheckRecord(const LevelDataRef& record, const std::string& name,
+                                  const std::string& path);
 };
 
 }  // namespace zr

@@ -44,8 +44,8 @@ std::unique_ptr<GameObject> LevelGenerator::LoadLevelAsset(const std::string& as
     return LoadLevelFile(AssetPath(assetName), assetName, error);
 }
 
-std::unique_ptr<GameObject> LevelGenerator::LoadLevelFile(const std::string& path, const std::string& assetName,
-                                                          std::string* error) {
+std::unique_ptr<GameObject> LevelGenerator::LoadLevelFile(const std::string& path,
+                                                          const std::string& assetName, std::string* error) {
     if (!Files::IsFile(path)) {
         std::string msg = "level asset \"" + assetName + "\" not found (" + path + ")";
         Log::Error("LEVEL: ", msg);
