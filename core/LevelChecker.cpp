@@ -196,10 +196,23 @@ void CheckFamilyFields(GameMode mode, LevelMap& map, Fail&& fail) {
 }  // namespace
 
 LevelCheck LevelChecker::Check(GameMode mode, int level) {
+    return CheckRecord(LevelData::Make(level, mode), LevelAssetName(mode, level),
+                       LevelGenerator::AssetPath(LevelAssetName(mode, level)));
+}
+
+LevelCheck LevelChecker::CheckFile(GameMode mode, const std::string& path) {
+    LevelDataRef record = LevelData::Make(1, mode);
+    record->custom = "check";
+    record->file = path;
+    return CheckRecord(record, path, path);
+}
+
+LevelCheck LevelChecker::CheckRecord(const LevelDataRef& record, const std::string& name,
+                                     const std::string& path) {
+    const GameMode mode = record->mode;
     LevelCheck out;
-    out.level = level;
-    std::string name = LevelAssetName(mode, level);
-    out.present = Files::IsFile(LevelGenerator::AssetPath(name));
+    out.level = record->level;
+    out.present = Files::IsFile(path);
     if (!out.present) return out;
     auto fail = [&](std::string e) { out.errors.push_back(std::move(e)); };
 
@@ -212,7 +225,7 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
     LogCapture log;
     static NullListener listener;
     std::string error;
-    auto probe = LevelGenerator::LoadLevelAsset(name, &error);
+    auto probe = LevelGenerator::LoadLevelFile(path, name, &error);
     if (!probe) {
         fail(error);
         return out;
@@ -240,7 +253,7 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
     probe.reset();
     if (!out.errors.empty()) return out;
 
-    if (!gen->SetUp(&listener, LevelData::Make(level, mode)) || !gen->selectedLevelMap) {
+    if (!gen->SetUp(&listener, record) || !gen->selectedLevelMap) {
         fail("set-up failed");
         return out;
     }

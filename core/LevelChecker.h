@@ -10,6 +10,7 @@
 
 #include "engine/base/Math.h"
 #include "services/GameMode.h"
+#include "services/LevelData.h"
 
 namespace zr {
 
@@ -58,6 +59,9 @@ public:
     static constexpr int kHudRoundMarks = 10;
     // Loads and sets up one level on the current stage (the game scene must be loaded).
     static LevelCheck Check(GameMode mode, int level);
+    // The same checks for a level asset file anywhere (a level of the player's own), set up as
+    // level 1 of its family.
+    static LevelCheck CheckFile(GameMode mode, const std::string& path);
     // Every level number of a family.
     static std::vector<LevelCheck> CheckFamily(GameMode mode);
 
@@ -76,6 +80,10 @@ public:
     static float Likeness(const LevelOutline& a, const LevelOutline& b, bool mirrored);
     // Every pair of near copies among the levels, each pair once, in the order given.
     static std::vector<NearCopy> NearCopies(const std::vector<LevelOutline>& levels);
+
+private:
+    static LevelCheck CheckRecord(const LevelDataRef& record, const std::string& name,
+                                  const std::string& path);
 };
 
 }  // namespace zr

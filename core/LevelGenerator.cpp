@@ -41,7 +41,11 @@ std::string LevelGenerator::AssetPath(const std::string& assetName) {
 }
 
 std::unique_ptr<GameObject> LevelGenerator::LoadLevelAsset(const std::string& assetName, std::string* error) {
-    std::string path = AssetPath(assetName);
+    return LoadLevelFile(AssetPath(assetName), assetName, error);
+}
+
+std::unique_ptr<GameObject> LevelGenerator::LoadLevelFile(const std::string& path,
+                                                          const std::string& assetName, std::string* error) {
     if (!Files::IsFile(path)) {
         std::string msg = "level asset \"" + assetName + "\" not found (" + path + ")";
         Log::Error("LEVEL: ", msg);
@@ -133,7 +137,7 @@ void LevelGenerator::Adopt(LevelMap* map) {
 
 bool LevelGenerator::SetUp(IOnLevelFinished* l, const LevelDataRef& levelData) {
     if (!levelData) return false;
-    if (PrefKeys::OptimizeV7.Get() == 0) {
+    if (PrefKeys::OptimizeV7.Get() == 0 && levelData->file.empty()) {
         if (SetUpPreloaded(l, levelData)) return true;
         Log::Warning("LEVEL: no preloaded map for ", LevelAssetName(levelData->mode, levelData->level),
                      "; loading it on demand");
@@ -143,12 +147,17 @@ bool LevelGenerator::SetUp(IOnLevelFinished* l, const LevelDataRef& levelData) {
 
 bool LevelGenerator::SetUpOnDemand(IOnLevelFinished* l, const LevelDataRef& levelData) {
     int mode = static_cast<int>(levelData->mode);
-    if (!ownsSelected_ || mode != currentMode || levelData->level != currentLevel || !selectedLevelMap) {
+    if (!ownsSelected_ || mode != currentMode || levelData->level != currentLevel ||
+        levelData->file != currentFile_ || !selectedLevelMap) {
         DropSelected();
         currentMode = -1;
         currentLevel = 0;
-        auto root = LoadLevelAsset(LevelAssetName(levelData->mode, levelData->level));
+        currentFile_.clear();
+        auto root = levelData->file.empty()
+                        ? LoadLevelAsset(LevelAssetName(levelData->mode, levelData->level))
+                        : LoadLevelFile(levelData->file, "my level " + levelData->custom);
         if (!root) return false;
+        currentFile_ = levelData->file;
         root->setName("Level " + std::to_string(levelData->level));
         GameObject* go = gameObject()->AddChild(std::move(root));
         selectedLevelMap = go->GetComponent<LevelMap>();
@@ -172,6 +181,7 @@ bool LevelGenerator::SetUpPreloaded(IOnLevelFinished* l, const LevelDataRef& lev
     if (index < 0 || index >= static_cast<int>(list.size()) || !list[static_cast<size_t>(index)])
         return false;
     DropSelected();
+    currentFile_.clear();
     selectedLevelData = levelData;
     listenner = l;
     selectedLevelMap = list[static_cast<size_t>(index)];

@@ -53,6 +53,10 @@ public:
     // Builds a level's map from its asset file (detached); null with a logged error naming the asset.
     static std::unique_ptr<GameObject> LoadLevelAsset(const std::string& assetName,
                                                       std::string* error = nullptr);
+    // The same from a level asset file anywhere (a level of the player's own); label names it in
+    // the messages.
+    static std::unique_ptr<GameObject> LoadLevelFile(const std::string& path, const std::string& label,
+                                                     std::string* error = nullptr);
     // What keeps a loaded level tree from being played (no template, no start or end position, a
     // people count below 0 or above kMaxPeople); empty when it can be played. The loader refuses
     // such a level, and the level check reports the same lines.
@@ -70,6 +74,8 @@ private:
     void DropSelected();
     // The selected map was loaded by this loader (and is destroyed when another replaces it).
     bool ownsSelected_ = false;
+    // The outside file the selected map came from (empty: the catalogue's asset).
+    std::string currentFile_;
     static inline Ref<LevelMap> adopted_;
 };
 

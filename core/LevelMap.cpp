@@ -303,6 +303,7 @@ LevelResult LevelMap::Result(int stars, bool skipped) const {
     if (levelData) {
         r.level = levelData->level;
         r.mode = levelData->mode;
+        r.custom = levelData->custom;
     }
     r.stars = stars;
     r.saved = totalSavedMan;

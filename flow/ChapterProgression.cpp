@@ -93,6 +93,11 @@ void ChapterProgression::NextLevel(Controller& app, GameController& game, bool) 
     const LevelDataRef data = game.selectedLevelData;
     GameMode mode = data->mode;
     int level = game.currentLevel;
+    // A level of the player's own has no next one: back to the level list it came from, or home.
+    if (!data->custom.empty()) {
+        app.GameToLevel();
+        return;
+    }
     Analytics::LogEvent("Rewarded_Skip_Level_" + std::string(GameModeName(mode)) + "_" +
                         LevelCatalogue::convertLv(level));
     auto goOn = [&game, data] {

@@ -1,5 +1,7 @@
 #include "flow/Controller.h"
 
+#include <utility>
+
 #include "core/DataLoader.h"
 #include "core/GameplayController.h"
 #include "engine/base/Log.h"
@@ -216,6 +218,7 @@ void Controller::PrepareHome(bool) {
     RefreshCoins();
     if (MasterControl::Instance) MasterControl::Instance->ShowBanner();
     startedUp = true;
+    if (LevelDataRef pending = std::exchange(startOnHome, nullptr)) StartRecord(pending, screen::home);
 }
 
 ScreenStack::BackAction Controller::HomeAction() {
@@ -302,7 +305,12 @@ bool Controller::StartLevel(GameMode mode, int level, screen from) {
     if (!DataLoader::Instance)
         Log::Error("GAME: no level catalogue to start ", GameModeName(mode), " level ", level);
     LevelDataRef record = DataLoader::Instance ? DataLoader::Instance->Find(mode, level) : nullptr;
+    return StartRecord(record, from);
+}
+
+bool Controller::StartRecord(const LevelDataRef& record, screen from) {
     if (!record) return false;
+    const GameMode mode = record->mode;
     if (!gameController) {
         Log::Error("GAME: no game controller to start a level");
         return false;

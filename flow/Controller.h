@@ -93,6 +93,11 @@ public:
     // Starts a level the way a level button does; `from` is where it was chosen (home or menuchap).
     // False (logged) when the family or the level is not in the catalogue.
     bool StartLevel(GameMode mode, int level, screen from);
+    // The same for a record the catalogue does not hold (a level of the player's own).
+    bool StartRecord(const LevelDataRef& record, screen from);
+    // A level to start as soon as the home screen is up (a level file opened from the command
+    // line); taken once.
+    static inline LevelDataRef startOnHome;
     // After a win or a skip: ChapterProgression's next step.
     void NextLevel(bool isSkip);
     void Retry();

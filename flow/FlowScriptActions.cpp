@@ -7,6 +7,7 @@
 
 #include "core/LevelMap.h"
 #include "core/TimeLevelMap.h"
+#include "editor/MyLevels.h"
 #include "engine/script/ScriptRunner.h"
 #include "flow/Controller.h"
 #include "flow/GameController.h"
@@ -29,6 +30,8 @@ GameController* Game() {
 class StartStep : public ScriptStep {
 public:
     StartStep(GameMode mode, int level) : mode_(mode), level_(level) {}
+    // A level of the player's own, by id: looked up when the step runs, in the store of the run.
+    explicit StartStep(std::string myLevel) : myLevel_(std::move(myLevel)) {}
 
     Status Tick(ScriptRunner& r) override {
         if (!started_) {
@@ -46,6 +49,17 @@ public:
                 return Status::Running;
             }
             frames_ = 0;
+            if (!myLevel_.empty()) {
+                LevelDataRef record = MyLevels::Record(myLevel_);
+                if (!record || !app->StartRecord(record, screen::home)) {
+                    r.Fail("FAILED: start: my level " + myLevel_ + " cannot be started (see the log)");
+                    return Status::Failed;
+                }
+                mode_ = record->mode;
+                level_ = record->level;
+                started_ = true;
+                return Status::Running;
+            }
             if (!app->StartLevel(mode_, level_, screen::menuchap)) {
                 r.Fail("FAILED: start: " + std::string(GameModeName(mode_)) + " level " +
                        std::to_string(level_) + " cannot be started (see the log)");
@@ -72,8 +86,9 @@ public:
     }
 
 private:
-    GameMode mode_;
-    int level_;
+    GameMode mode_ = GameMode::Normal;
+    int level_ = 0;
+    std::string myLevel_;
     bool started_ = false;
     long long frames_ = 0;
 };
@@ -86,6 +101,15 @@ std::string ResultName() {
 
 bool RegisterFlowScript() {
     ScriptRunner::RegisterAction("start", [](const Json& a, std::string& e) -> std::unique_ptr<ScriptStep> {
+        if (a.is_object() && a.size() == 1 && a.contains("my_level")) {
+            const Json& id = a["my_level"];
+            if (!id.is_string() || id.get_ref<const std::string&>().empty() ||
+                id.get_ref<const std::string&>().size() > 40) {
+                e = "expected {\"my_level\": ID}";
+                return nullptr;
+            }
+            return std::make_unique<StartStep>(id.get<std::string>());
+        }
         if (!a.is_object() || !a.contains("level") || !a["level"].is_number_integer() ||
             a["level"].get<double>() < 1 || a["level"].get<double>() > 100000 ||
             (a.contains("family") && !a["family"].is_string())) {

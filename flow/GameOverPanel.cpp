@@ -61,7 +61,7 @@ void GameOverPanel::OnClickSkipButton() {
 
 void GameOverPanel::Skip() {
     GameController* game = GameController::instance;
-    if (game && game->selectedLevelData)
+    if (game && game->selectedLevelData && game->selectedLevelData->custom.empty())
         LevelProgress::RecordSkip(game->currentLevel, game->selectedLevelData->mode);
     if (Controller::Instance) Controller::Instance->NextLevel(true);
     Deactive();

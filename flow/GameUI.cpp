@@ -173,7 +173,9 @@ void GameUI::SetUp(const LevelDataRef& data) {
     levelData = data;
     LevelMap* map = Map();
     PlaceBoard();
-    SetText(levelText, {"level_n", "LEVEL {0}", {std::to_string(data->level)}});
+    // A level of the player's own is called by its title, as its author wrote it.
+    SetText(levelText, data->custom.empty() ? TextKey{"level_n", "LEVEL {0}", {std::to_string(data->level)}}
+                                            : TextKey{data->title});
     // A level's hint is found by its own (English) wording, so an edited hint shows as written
     // until its translations catch up.
     const std::string hint = map ? map->levelSub : "";
@@ -585,7 +587,8 @@ void GameUI::SkipLevelIngame() {
 
 void GameUI::Skip() {
     if (!levelData) return;
-    LevelProgress::RecordSkip(levelData->level, levelData->mode);
+    // A level of the player's own has no progress to skip past.
+    if (levelData->custom.empty()) LevelProgress::RecordSkip(levelData->level, levelData->mode);
     if (GameController::instance) GameController::instance->StopCorou();
     if (Controller::Instance) Controller::Instance->NextLevel(true);
 }

@@ -3,6 +3,7 @@
 // after it. Records are shared by reference; two are equal when level and mode are.
 
 #include <memory>
+#include <string>
 
 #include "services/GameMode.h"
 
@@ -20,9 +21,15 @@ public:
     GameMode mode = GameMode::Normal;
     // The following level of the same family; null for the last one. Set by the catalogue.
     LevelDataRef next;
+    // A level of the player's own ("My levels"): its id and the level asset file it plays from.
+    // Empty for the catalogue's levels.
+    std::string custom;
+    std::string file;
+    // Its title (shown where a catalogue level shows its number).
+    std::string title;
 
     bool Equals(const LevelData* other) const {
-        return other && other->level == level && other->mode == mode;
+        return other && other->level == level && other->mode == mode && other->custom == custom;
     }
     bool operator==(const LevelData& o) const { return Equals(&o); }
 };

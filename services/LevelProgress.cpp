@@ -12,8 +12,26 @@
 
 namespace zr {
 
+namespace {
+// A level of the player's own keeps its best stars apart from the catalogue's progress.
+StoredWin StoreMyLevelStars(const LevelResult& result, int stars) {
+    StoredWin win;
+    win.before = LevelProgress::MyLevelStars(result.custom);
+    win.stars = std::clamp(stars, 1, 3);
+    if (win.stars > win.before) PlayerPrefs::SetInt(LevelProgress::MyLevelStarKey(result.custom), win.stars);
+    Log::Info("GAME: stored the win of my level ", result.custom, ": ", win.stars, " stars (best before ",
+              win.before, ")");
+    return win;
+}
+}  // namespace
+
+int LevelProgress::MyLevelStars(const std::string& id) {
+    return std::clamp(PlayerPrefs::GetInt(MyLevelStarKey(id), 0), 0, 3);
+}
+
 StoredWin LevelProgress::RecordWin(const LevelResult& result) {
     if (!result.won() || result.level < 1) return {};
+    if (!result.custom.empty()) return StoreMyLevelStars(result, result.stars);
     PlayerPrefs::Batch batch;
     PrefInfo1* progress = PrefInfo1::Instance();
     progress->SaveStateLevel(result.level, 2);
@@ -35,6 +53,10 @@ StoredWin LevelProgress::RaiseStars(const LevelResult& result, const StoredWin& 
     StoredWin out = win;
     stars = std::clamp(stars, 1, 3);
     if (result.level < 1 || stars <= win.stars) return out;
+    if (!result.custom.empty()) {
+        out.stars = StoreMyLevelStars(result, stars).stars;
+        return out;
+    }
     PlayerPrefs::Batch batch;
     int held = std::max(win.before, win.stars);
     int extra = stars > held ? kCoinsPerStar * (stars - held) : 0;

@@ -4,6 +4,8 @@
 // (never lowered), the first-win count and the coins for stars above the previous best. Panels
 // show what was stored and add only what they grant themselves.
 
+#include <string>
+
 #include "services/LevelResult.h"
 
 namespace zr {
@@ -21,7 +23,8 @@ class LevelProgress {
 public:
     static constexpr int kCoinsPerStar = 5;
 
-    // Stores a won result (stars 1 to 3; a lost result stores nothing and returns {}).
+    // Stores a won result (stars 1 to 3; a lost result stores nothing and returns {}). A level of
+    // the player's own stores only its best stars, under a key of its own, and pays nothing.
     static StoredWin RecordWin(const LevelResult& result);
     // The three-star reward of the same win: stores `stars` as the level's best and pays for the
     // stars above what `win` already holds; returns the win with both payments added up.
@@ -29,6 +32,10 @@ public:
     // A skipped level: marked skipped (a won mark stays), the skip count and the family's current
     // level raised, in one transaction.
     static void RecordSkip(int level, GameMode mode);
+
+    // The best stars of a level of the player's own (0: not won), and the key that holds them.
+    static int MyLevelStars(const std::string& id);
+    static std::string MyLevelStarKey(const std::string& id) { return "MyLevelStar_" + id; }
 
     // Once per install: the first-run boosters (two of each).
     static void GrantFirstRunBoosters();

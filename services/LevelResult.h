@@ -2,6 +2,8 @@
 // How one play of a level ended, as a value: the level map makes it when it reports, the game
 // controller hands it to the offers and panels, and the progress writer stores it.
 
+#include <string>
+
 #include "services/GameMode.h"
 
 namespace zr {
@@ -14,6 +16,8 @@ struct LevelResult {
     int saved = 0;
     int dead = 0;
     bool skipped = false;
+    // The id of a level of the player's own; empty for the catalogue's levels.
+    std::string custom;
 
     bool won() const { return stars > 0; }
 };
