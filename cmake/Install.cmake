@@ -15,6 +15,10 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/engine/platform/Paths.cpp APPEND PROPERT
 install(TARGETS zipline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The developers' notes in the asset folders stay in the checkout.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZIPLINE_DATA_DIR} PATTERN "*.md" EXCLUDE)
+# The music rendered at build time goes with the assets, where an installed game looks for it.
+if(TARGET music)
+  install(DIRECTORY ${CMAKE_BINARY_DIR}/music/ DESTINATION ${ZIPLINE_DATA_DIR}/music FILES_MATCHING PATTERN "*.ogg")
+endif()
 
 # ---- menu entry and AppStream metadata ----
 set(ZIPLINE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
