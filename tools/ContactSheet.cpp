@@ -12,13 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <numbers>
 
 #include "core/LevelGenerator.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -27,33 +25,27 @@
 #include "services/LevelCatalogue.h"
 #include "services/LevelData.h"
 #include "tools/CairoText.h"
+#include "tools/FreshPlay.h"
 
 namespace zr {
 namespace {
 
 using Json = nlohmann::json;
 
-// A store and data folder for one level's play, and the caller's folder back afterwards.
+// A fresh store and world for one level's play, and the caller's folder back afterwards.
 class FreshRun {
 public:
-    FreshRun() : home_(Paths::DataDir()) {
-        PlayerPrefs::Close();
-        dir_ = Paths::MakeTempDir("zipline-sheet");
-        Paths::SetDataDir(dir_);
-        GameScenes::ResetForNextRun();
-    }
+    FreshRun() : home_(Paths::DataDir()) { FreshPlay::Begin(1); }
     ~FreshRun() {
         GameScenes::ResetForNextRun();
-        PlayerPrefs::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        FreshPlay::Finish();
         Paths::SetDataDir(home_);
     }
     FreshRun(const FreshRun&) = delete;
     FreshRun& operator=(const FreshRun&) = delete;
 
 private:
-    std::string home_, dir_;
+    std::string home_;
 };
 
 // The one action of an action object (its other keys are modifiers such as "timeout").

@@ -31,15 +31,19 @@ void RemovePlayDir() {
 
 }  // namespace
 
-PlayOutcome FreshPlay::Run(const nlohmann::json& script, const std::string& name, uint64_t seed,
-                           bool timeFrames) {
-    PlayOutcome out;
+void FreshPlay::Begin(uint64_t seed) {
     PlayerPrefs::Close();
     // Each play's store lives in a folder of its own, removed when the next one starts.
     RemovePlayDir();
     playDir = Paths::MakeTempDir("zipline-play");
     Paths::SetDataDir(playDir);
     GameScenes::ResetForNextRun(seed);
+}
+
+PlayOutcome FreshPlay::Run(const nlohmann::json& script, const std::string& name, uint64_t seed,
+                           bool timeFrames) {
+    PlayOutcome out;
+    Begin(seed);
     std::string error;
     if (!ScriptRunner::Check(script, error) || !ScriptRunner::ApplyPreamble(script, error) ||
         !GameScenes::StartForScript(script, false, error, Screen::kDefaultWidth, Screen::kDefaultHeight)) {

@@ -32,6 +32,10 @@ struct PlayOutcome {
 
 class FreshPlay {
 public:
+    // A fresh store in a folder of its own (the last play's removed) and a cleared world, the
+    // game's random generator seeded with `seed`: what Run does before it plays, for tools that
+    // drive the play themselves. Finish() ends it.
+    static void Begin(uint64_t seed);
     // Plays the script from a fresh store and world, the game's random generator seeded with
     // `seed`. `name` labels the runner's lines. The store's folder stays until the next play or
     // Finish().
