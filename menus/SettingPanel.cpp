@@ -12,6 +12,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
+#include "menus/AccessibilityPanel.h"
 #include "menus/MessageController.h"
 #include "menus/SettingSwitches.h"
 #include "services/CloudSaveController.h"
@@ -73,6 +74,7 @@ void SettingPanel::visit(FieldVisitor& v) {
     v.op("OnClickFanpageButton", this, &SettingPanel::OnClickFanpageButton);
     v.op("OnClickRateButton", this, &SettingPanel::OnClickRateButton);
     v.op("OnClickCloudButton", this, &SettingPanel::OnClickCloudButton);
+    v.op("OnClickAccessibilityButton", this, &SettingPanel::OnClickAccessibilityButton);
     v.op("OnClickHomeButton", this, &SettingPanel::OnClickHomeButton);
     v.op("OnClickTestBtn", this, &SettingPanel::OnClickTestBtn);
 }
@@ -172,6 +174,13 @@ void SettingPanel::OnClickCloudButton() {
         cloud->LoginWithFB_CloudSave();
     else
         Log::Warning("UI: no cloud save in this scene");
+}
+
+void SettingPanel::OnClickAccessibilityButton() {
+    if (AccessibilityPanel* panel = AccessibilityPanel::instance)
+        panel->Active();
+    else
+        Log::Warning("UI: no accessibility panel in this scene");
 }
 
 void SettingPanel::OnClickHomeButton() {

@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel on the home screen: music, sound-effect and vibration switches (the same
-// switches as the pause panel's), the language choice, the cloud-save button, the social page and
+// switches as the pause panel's), the language choice, the accessibility panel's button, the
+// cloud-save button, the social page and
 // the rating link, the version text, and in development builds the developer switch's button and
 // a level input. One instance (`instance`, the first created).
 
@@ -64,6 +65,8 @@ public:
     void OnClickRateButton();
     // Signs in to the cloud save and opens its panel.
     void OnClickCloudButton();
+    // Opens the accessibility panel over this one.
+    void OnClickAccessibilityButton();
     // The close button: back to home.
     void OnClickHomeButton();
     void OnClickTestBtn();

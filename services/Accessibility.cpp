@@ -77,17 +77,21 @@ void Accessibility::Apply() {
     changed().Invoke();
 }
 
+// A choice the player makes wins over a command-line override from then on.
 void Accessibility::SetReducedMotion(bool on) {
+    O().reducedMotion.reset();
     ReducedMotionKey.Set(on ? 1 : 0);
     Apply();
 }
 
 void Accessibility::SetTextSize(TextSize size) {
+    O().textSize.reset();
     TextSizeKey.Set(static_cast<int>(size));
     Apply();
 }
 
 void Accessibility::SetHoldToggle(bool on) {
+    O().holdToggle.reset();
     HoldToggleKey.Set(on ? 1 : 0);
     Apply();
 }

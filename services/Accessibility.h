@@ -30,7 +30,7 @@ public:
     static float TextScale();
     static float TextScale(TextSize size);
 
-    // Store the setting and apply it now.
+    // Store the setting and apply it now; it also ends that setting's override.
     static void SetReducedMotion(bool on);
     static void SetTextSize(TextSize size);
     static void SetHoldToggle(bool on);

@@ -79,6 +79,14 @@ TEST_P(TextSizeTest, EveryScreenKeepsItsTextsInsideTheirBoxes) {
     // Each step ends on a screen a player reaches; the texts are checked there.
     const char* steps[] = {
         R"({"until": "shown:Home", "timeout": 5})",
+        R"({"tap": "SettingButton"}, {"until": "shown:SettingPanel", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "AccessibilityButton"}, {"until": "shown:AccessibilityPanel", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "AccessibilityCloseButton"}, {"wait": 0.4}, {"tap": "SettingsCloseButton"},
+           {"until": "shown:Home", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "ShopButton"}, {"until": "shown:ShopPanel", "timeout": 3}, {"wait": 0.5})",
+        R"({"tap": "ShopMoreTab"}, {"wait": 0.5})",
+        R"({"tap": "MessageOkButton"}, {"wait": 0.4}, {"key": "Escape"}, {"until": "shown:Home", "timeout": 3},
+           {"wait": 0.5})",
         R"({"tap": "ChallengeButton"}, {"until": "shown:ChallengeMenu", "timeout": 3}, {"wait": 0.5})",
         R"({"tap": "ChallengeBackButton"}, {"until": "shown:Home", "timeout": 3}, {"tap": "ChaptersButton"},
            {"until": "shown:ChapterMenu", "timeout": 3}, {"wait": 0.5})",
