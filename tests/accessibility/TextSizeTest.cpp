@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Focus.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
 #include "services/Accessibility.h"
@@ -49,6 +51,20 @@ protected:
             if (drawn.x > r.width + 1.5f || drawn.y > r.height + 1.5f)
                 out << t->gameObject()->path() << " \"" << t->text << "\": drawn " << drawn.x << "x"
                     << drawn.y << " in " << r.width << "x" << r.height << "\n";
+            // Nor may a box hang off the screen, where its text is cut (a scrolled list's rows
+            // leave it by design).
+            if (t->gameObject()->GetComponentInParent<ScrollRect>()) continue;
+            Canvas* canvas = t->gameObject()->GetComponentInParent<Canvas>();
+            Camera* camera = canvas ? canvas->camera() : nullptr;
+            if (!camera) continue;
+            Vector3 c[4];
+            rt->GetWorldCorners(c);
+            Vector2 lo = camera->WorldToScreenPoint(c[0]).xy(), hi = camera->WorldToScreenPoint(c[2]).xy();
+            const float w = static_cast<float>(camera->pixelWidth()),
+                        h = static_cast<float>(camera->pixelHeight());
+            if (std::min(lo.x, hi.x) < -1 || std::min(lo.y, hi.y) < -1 || std::max(lo.x, hi.x) > w + 1 ||
+                std::max(lo.y, hi.y) > h + 1)
+                out << t->gameObject()->path() << " \"" << t->text << "\": its box leaves the screen\n";
         }
         return out.str();
     }
