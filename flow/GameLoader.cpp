@@ -102,6 +102,7 @@ void GameLoader::Update() {
 
 Coroutine GameLoader::SwitchScene() {
     co_await WaitForSeconds{kSwitchDelay};
+    if (nameAni) nameAni->HandOver();
     if (async) async->allowSceneActivation = true;
     // The scene manager switches at the start of a coming frame; this screen goes with it.
 }

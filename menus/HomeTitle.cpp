@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -14,6 +15,23 @@ namespace zr {
 ZR_REGISTER_COMPONENT(HomeTitle);
 
 namespace {
+
+// A ride handed over, with the moment and the frame it was handed over at.
+struct Handed {
+    bool present = false;
+    double at = 0;
+    int64_t frame = 0;
+    std::string clip, queued;
+    bool loop = false, queuedLoop = false, hasQueued = false;
+    float time = 0, queuedDelay = 0;
+};
+Handed& Pending() {
+    static Handed h;
+    return h;
+}
+
+// A handover older than this is forgotten: the next title starts afresh.
+constexpr double kHandOverSeconds = 2.0;
 
 float EaseInOut(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -35,7 +53,37 @@ float HomeTitle::Length(const std::string& clip) const {
     return std::max(0.1f, clip == "homeUI" ? introSeconds : loopSeconds);
 }
 
+void HomeTitle::HandOver() const {
+    if (clip_.empty()) return;
+    Pending() = {true,  Time::unscaledTime(), Time::frameCount(), clip_, queued_,
+                 loop_, queuedLoop_,          hasQueued_,         time_, queuedDelay_};
+}
+
+bool HomeTitle::TakeOver() {
+    Handed h = Pending();
+    Pending() = {};
+    if (!h.present) return false;
+    const double gap = Time::unscaledTime() - h.at;
+    if (gap < 0 || gap > kHandOverSeconds || Time::frameCount() < h.frame) return false;
+    clip_ = h.clip;
+    queued_ = h.queued;
+    loop_ = h.loop;
+    queuedLoop_ = h.queuedLoop;
+    hasQueued_ = h.hasQueued;
+    queuedDelay_ = h.queuedDelay;
+    // The ride went on while the scenes changed.
+    time_ = h.time + static_cast<float>(gap);
+    Pose(time_);
+    return true;
+}
+
+void HomeTitle::Awake() {
+    // Posed from its first frame on, before whoever shows it asks for a clip.
+    tookOver_ = TakeOver();
+}
+
 void HomeTitle::SetAnimation(const std::string& clip, bool loop) {
+    if (std::exchange(tookOver_, false) || TakeOver()) return;
     clip_ = clip;
     loop_ = loop;
     time_ = 0;

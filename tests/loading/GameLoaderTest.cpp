@@ -16,11 +16,14 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "flow/Controller.h"
 #include "flow/GameLoader.h"
 #include "flow/GameScenes.h"
+#include "menus/HomeTitle.h"
 #include "services/Analytics.h"
 #include "services/MasterControl.h"
 #include "services/PrefKeys.h"
@@ -109,6 +112,32 @@ TEST_F(GameLoaderTest, TheBarHoldsUntilTheSceneIsReadyThenFillsAndTheGameSceneTa
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
     EXPECT_EQ(World::FindObjectOfType<GameLoader>(true), nullptr) << "the loading screen went";
     RunToHome();
+}
+
+// The title's rider rides on from the loading screen into home: its ride is never started again
+// as the game scene takes over.
+TEST_F(GameLoaderTest, TheTitlesRideGoesOnFromTheLoadingScreenIntoHome) {
+    Launch();
+    Frame();
+    auto riderX = [] {
+        HomeTitle* title = World::FindObjectOfType<HomeTitle>();
+        return title && title->rider ? title->rider->anchoredPosition().x : -1e9f;
+    };
+    float last = riderX();
+    bool switched = false;
+    for (int i = 0; i < 300 && !(Controller::Instance && Controller::Instance->startedUp); ++i) {
+        Frame();
+        switched = switched || !OnLoadingScreen();
+        float x = riderX();
+        if (x < -1e8f) continue;  // no title on show between the scenes
+        // The first ride runs one way only; the loop's return comes later, after 1.8 s.
+        if (Time::unscaledTime() < 1.7) {
+            EXPECT_GE(x, last - 0.01f) << "the rider went back at frame " << i << ": " << last << " to " << x;
+        }
+        last = x;
+    }
+    EXPECT_TRUE(switched);
+    ASSERT_TRUE(Controller::Instance && Controller::Instance->startedUp);
 }
 
 TEST_F(GameLoaderTest, TheOpeningInterstitialFollowsItsRemoteSwitchAndComesBeforeTheSwitch) {
