@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "editor/EdgeSnap.h"
 #include "editor/EditorScreen.h"
 #include "editor/MyLevels.h"
 #include "engine/platform/Paths.h"
@@ -89,6 +90,8 @@ protected:
     }
     // What an edit can change: the level the draft writes.
     static Json State(const EditorScreen* e) { return e->draft().ToFile().level; }
+    // Everything an edit can change: the whole file the draft writes (title, family, level).
+    static std::string Whole(const EditorScreen* e) { return e->draft().ToFile().Write(); }
     static bool Interactable(const char* name) {
         GameObject* go = GameObject::Find(name);
         return go && go->GetComponent<Button>() && go->GetComponent<Button>()->interactable;
@@ -152,6 +155,180 @@ TEST_F(EditorTest, ALevelBuiltByDragIsPlayTestedWonSavedSharedAndWonAgainOnAFres
     EXPECT_EQ(play.status, 0) << play.output;
     std::error_code ec;
     std::filesystem::remove_all(fresh, ec);
+}
+
+// Every kind of edit, each made as a player makes it, is undone by Ctrl+Z and redone by Ctrl+Y
+// and by Ctrl+Shift+Z; then the whole list unwinds to the fresh level and winds up again.
+TEST_F(EditorTest, EveryKindOfEditIsUndoneAndRedoneByTheKeys) {
+    EditorScreen* e = OpenEditor();
+    ASSERT_TRUE(e);
+    const std::string fresh = Whole(e);
+    int ledge = 0, wheel = 0;
+    struct Edit {
+        const char* what;
+        std::function<void()> make;
+    };
+    auto tap = [&](const char* actions) { ASSERT_TRUE(Play(actions)) << Output(); };
+    const std::vector<Edit> edits = {
+        {"place a ledge",
+         [&] {
+             ledge = DragIn(e, "Ledge", {0.0f, -1.0f});
+         }},
+        {"place a wheel",
+         [&] {
+             wheel = DragIn(e, "Obstance", {-0.4f, 3.4f});
+         }},
+        {"move it by the pointer",
+         [&] {
+             Drag(ScreenOfWorld(e->draft().Find(wheel)->position), ScreenOfWorld({0.8f, 3.0f}));
+         }},
+        {"turn it (R)", [&] { Keys(KeyCode::R); }},
+        {"mirror it (M)", [&] { Keys(KeyCode::M); }},
+        {"scale it", [&] { tap(R"({"tap": "BiggerButton"})"); }},
+        {"nudge it (arrow)", [&] { Keys(KeyCode::UpArrow); }},
+        {"widen the ledge",
+         [&] {
+             Drag(ScreenOfWorld(e->draft().Find(ledge)->position),
+                  ScreenOfWorld(e->draft().Find(ledge)->position));
+             tap(R"({"tap": "BiggerButton"})");
+         }},
+        {"delete the ledge (Delete)", [&] { Keys(KeyCode::Delete); }},
+        {"move the house",
+         [&] {
+             Drag(ScreenOfWorld({-2.6f, 2.7f}), ScreenOfWorld({-2.2f, 2.7f}));
+         }},
+        {"more people", [&] { tap(R"({"tap": "LevelSettingsButton"}, {"tap": "PeoplePlus"})"); }},
+        {"three stars ask for one more", [&] { tap(R"({"tap": "ThreeStarsPlus"})"); }},
+        {"the family", [&] { tap(R"({"tap": "FamilyButton"})"); }},
+        {"its time", [&] { tap(R"({"tap": "LimitPlus"})"); }},
+        {"the title",
+         [&] {
+             tap(R"({"tap": "TitleField"})");
+             for (int i = 0; i < 9; ++i) Keys(KeyCode::Backspace);
+             Input::SimulateText("Tall drop");
+             Frame();
+             Keys(KeyCode::Return);
+             tap(R"({"tap": "SettingsDoneButton"})");
+         }},
+    };
+    std::vector<std::string> states{fresh};
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::string before = Whole(e);
+        edit.make();
+        const std::string after = Whole(e);
+        ASSERT_NE(after, before) << "the edit changed the level";
+        Keys(KeyCode::Z, true);
+        EXPECT_EQ(Whole(e), before) << "Ctrl+Z";
+        Keys(KeyCode::Y, true);
+        EXPECT_EQ(Whole(e), after) << "Ctrl+Y";
+        Keys(KeyCode::Z, true);
+        Keys(KeyCode::Z, true, true);
+        EXPECT_EQ(Whole(e), after) << "Ctrl+Shift+Z";
+        states.push_back(after);
+    }
+    EXPECT_NE(Whole(e).find("Tall drop"), std::string::npos);
+    EXPECT_NE(Whole(e).find("TimeLevelMap"), std::string::npos);
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        Keys(KeyCode::Z, true);
+        ASSERT_EQ(Whole(e), states[i - 1]) << "unwinding past " << edits[i - 1].what;
+    }
+    EXPECT_FALSE(e->draft().CanUndo());
+    for (size_t i = 1; i < states.size(); ++i) {
+        Keys(KeyCode::Y, true);
+        ASSERT_EQ(Whole(e), states[i]) << "winding up " << edits[i - 1].what;
+    }
+}
+
+// The level's first problem is shown beside what it concerns, in the player's language: a piece
+// under the top bar (a warning: the level still saves), then more people than the house holds
+// (an error: no play-test, no save) beside the house. Undone, the problem goes.
+TEST_F(EditorTest, AProblemIsShownBesideItsPieceAndAnErrorStopsSaving) {
+    EditorScreen* e = OpenEditor();
+    ASSERT_TRUE(e);
+    auto noteKey = [] {
+        GameObject* note = GameObject::Find("ProblemNote");
+        if (!note || !note->activeInHierarchy()) return std::string();
+        auto* c = note->FindChild("Text")->GetComponent<LanguageComponent>();
+        return c ? c->key : std::string("(no key)");
+    };
+    auto near = [&](Vector2 world) {
+        Vector2 frame = ScreenOf("Problem"), at = ScreenOfWorld(world);
+        return (frame - at).magnitude() < 60;
+    };
+    EXPECT_EQ(noteKey(), "") << "a fresh level has no problem";
+    int high = DragIn(e, "Block", {1.6f, 6.6f});
+    ASSERT_NE(high, 0);
+    EXPECT_EQ(noteKey(), "editor_problem_buttons");
+    EXPECT_TRUE(near(e->draft().Find(high)->position)) << "beside the block";
+    EXPECT_TRUE(Interactable("SaveButton")) << "a warning does not stop saving";
+
+    ASSERT_TRUE(Play(R"({"tap": "LevelSettingsButton"})")) << Output();
+    int taps = 0;
+    while (e->check().errors.empty() && taps++ < 20)
+        ASSERT_TRUE(Play(R"({"tap": "PeoplePlus"})")) << Output();
+    ASSERT_FALSE(e->check().errors.empty()) << "the house has room for at most 20";
+    ASSERT_TRUE(Play(R"({"tap": "SettingsDoneButton"})")) << Output();
+    EXPECT_EQ(noteKey(), "editor_problem_people");
+    EXPECT_TRUE(near(e->draft().settings().start + Vector2{0, 0.9f})) << "beside the house";
+    EXPECT_FALSE(Interactable("SaveButton"));
+    EXPECT_FALSE(Interactable("PlayTestButton"));
+    e->Save();
+    e->PlayTest();
+    EXPECT_TRUE(MyLevels::List().empty()) << "nothing was saved";
+    EXPECT_FALSE(e->playing());
+
+    Keys(KeyCode::Z, true);
+    Keys(KeyCode::Delete);
+    EXPECT_EQ(noteKey(), "") << Whole(e);
+    EXPECT_TRUE(Interactable("SaveButton"));
+}
+
+// The back key in a play-test comes back to the editor as it was, not won; a saved level opens
+// again in the editor from My levels' edit button, piece for piece.
+TEST_F(EditorTest, TheBackKeyLeavesAPlayTestAndASavedLevelReopensFromMyLevels) {
+    EditorScreen* e = OpenEditor();
+    ASSERT_TRUE(e);
+    ASSERT_NE(DragIn(e, "Obstance", {0.6f, 2.2f}), 0);
+    const Json built = State(e);
+    ASSERT_TRUE(Play(R"({"tap": "PlayTestButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"key": "Escape"}, {"until": "shown:PaletteSlot1", "timeout": 3})"))
+        << Output();
+    EXPECT_FALSE(e->playing());
+    EXPECT_FALSE(e->Won());
+    EXPECT_EQ(State(e), built);
+    ASSERT_TRUE(
+        Play(R"({"tap": "SaveButton"}, {"tap": "EditorBackButton"}, {"until": "shown:Row1", "timeout": 2},
+        {"tap": "EditButton"}, {"until": "shown:PaletteSlot1", "timeout": 2})"))
+        << Output();
+    std::vector<std::pair<std::string, Vector2>> pieces;
+    for (const DraftPiece& p : e->draft().pieces()) pieces.emplace_back(p.prefab, p.position);
+    EXPECT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces.back().first, "Obstance");
+    EXPECT_FALSE(e->draft().CanUndo()) << "a level opened starts a fresh edit list";
+    EXPECT_EQ(e->draft().ToFile().level["children"], built["children"]);
+}
+
+TEST(EdgeSnapTest, APieceLinesUpWithANeighboursEdgeWithinReachElseStaysOnTheGrid) {
+    // A box 1 wide and 1 high beside a wall whose left edge is at x = 2.
+    const Rect box{-0.5f, -0.5f, 1, 1};
+    const std::vector<Rect> wall = {{2, -2, 1, 4}};
+    struct Case {
+        const char* what;
+        Vector2 wanted, expected;
+    };
+    const std::vector<Case> cases = {
+        {"far off: on the grid", {0.07f, 0.13f}, {0.0f, 0.2f}},
+        {"its right edge meets the wall's left", {1.42f, 0}, {1.5f, 0}},
+        {"flush with the wall's right edge", {2.6f, 0}, {2.5f, 0}},
+        {"beside the wall, tops level", {3.6f, 1.38f}, {3.5f, 1.5f}},
+        {"too far to pull", {1.0f, 0}, {1.0f, 0}},
+    };
+    for (const Case& c : cases) {
+        Vector2 at = EdgeSnap::Place(box, {0, 0}, c.wanted, wall, 0.2f);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-4) << c.what;
+        EXPECT_NEAR(at.y, c.expected.y, 1e-4) << c.what;
+    }
 }
 
 }  // namespace
