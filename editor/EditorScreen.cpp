@@ -1,6 +1,7 @@
 #include "editor/EditorScreen.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -354,7 +355,8 @@ void EditorScreen::ShowState() {
     Interactable(redoButton.get(), draft_.CanRedo());
     Interactable(playButton.get(), sound);
     Interactable(saveButton.get(), sound);
-    Interactable(exportButton.get(), sound && Won());
+    // Won, it is shared at once; not won, the solver looks for a win first.
+    Interactable(exportButton.get(), sound && !solving_.valid());
     if (tools) tools->SetActive(selected_ != 0);
     Rect box;
     if (selection) {
@@ -695,6 +697,8 @@ void EditorScreen::PointerUp(int slot, const PointerEvent& e) {
 // ---- Keys.
 
 void EditorScreen::Update() {
+    if (solving_.valid() && solving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        TakeSolverAnswer();
     if (playing_) {
         // A retry sets the level up afresh: the record starts again with it.
         LevelGenerator* gen = LevelGenerator::Instance;
@@ -797,10 +801,19 @@ void EditorScreen::Save() {
 }
 
 void EditorScreen::Export() {
-    if (!Won()) {
-        Status("editor_win_first", "WIN IT IN A PLAY-TEST TO SHARE IT");
+    if (!check_.errors.empty() || !fileProblem_.empty()) {
+        Status("editor_fix_first", "FIX THE PROBLEM FIRST");
         return;
     }
+    if (!Won()) {
+        // Not won by the author: the solver may find a win, and the level is shared with it.
+        Solve();
+        return;
+    }
+    WriteShared();
+}
+
+void EditorScreen::WriteShared() {
     Save();
     if (savedId_.empty()) return;
     std::string why;
@@ -810,6 +823,73 @@ void EditorScreen::Export() {
         return;
     }
     Status("editor_shared", "LEVEL FILE READY: {0}", {std::filesystem::path(exported_).filename().string()});
+}
+
+void EditorScreen::Solve() {
+    if (solving_.valid()) return;
+    std::error_code ec;
+    // The game's executable runs the solver: this one, or the game beside a tool built with it.
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && self.filename() != "zipline") self = self.parent_path() / "zipline";
+    if (ec || !std::filesystem::is_regular_file(self)) {
+        Status("editor_win_first", "WIN IT IN A PLAY-TEST TO SHARE IT");
+        return;
+    }
+    // The solver reads the level as level 1 of its family from a folder of its own.
+    const GameMode family = draft_.settings().family;
+    const std::filesystem::path dir = std::filesystem::path(MyLevels::Dir()) / "solving";
+    const std::filesystem::path asset = dir / (LevelAssetName(family, 1) + ".json");
+    std::filesystem::create_directories(asset.parent_path(), ec);
+    solvedLevel_ = draft_.ToFile().level;
+    {
+        std::ofstream out(asset, std::ios::binary | std::ios::trunc);
+        out << solvedLevel_.dump(1) << "\n";
+    }
+    const std::string answer = (dir / "answer.json").string();
+    std::filesystem::remove(answer, ec);
+    auto quote = [](const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return q + "'";
+    };
+    const std::string cmd = quote(self.string()) + " --headless --assets " + quote(Paths::AssetsDir()) +
+                            " --solve " + GameModeName(family) + " 1 --levels " + quote(dir.string()) +
+                            " --budget " + std::to_string(kSolveBudget) + " --workers 2 --seed 1 --out " +
+                            quote(answer) + " > /dev/null 2>&1";
+    Status("editor_solving", "LOOKING FOR A WIN...");
+    Log::Info("EDITOR: asking the solver for a win of \"", draft_.settings().title, "\"");
+    solving_ = std::async(std::launch::async, [cmd, answer]() -> Json {
+        // Exit 0 only when the play found wins the level.
+        if (std::system(cmd.c_str()) != 0) return Json();
+        std::ifstream in(answer);
+        Json script = Json::parse(in, nullptr, false);
+        if (!script.is_object() || !script.contains("actions") || !script["actions"].is_array())
+            return Json();
+        // The level file holds what comes after the start.
+        Json actions = Json::array();
+        for (const Json& a : script["actions"])
+            if (!a.contains("start")) actions.push_back(a);
+        return actions;
+    });
+}
+
+void EditorScreen::TakeSolverAnswer() {
+    Json actions = solving_.get();
+    if (!actions.is_array() || actions.empty()) {
+        Status("editor_solver_failed", "NO WIN FOUND: WIN IT IN A PLAY-TEST");
+        Log::Info("EDITOR: the solver found no win");
+        return;
+    }
+    Log::Info("EDITOR: the solver won the level");
+    solution_ = actions;
+    wonLevel_ = solvedLevel_;
+    ShowState();
+    // Changed while the solver looked: the win is of an older level, and nothing is shared.
+    if (!Won()) {
+        Status("editor_not_won", "NOT WON YET: WIN IT TO SHARE IT");
+        return;
+    }
+    WriteShared();
 }
 
 }  // namespace zr

@@ -7,6 +7,7 @@
 // problem is shown beside the piece it concerns. A play-test runs the real game; its win becomes
 // the level's solution, and only a won level can be shared.
 
+#include <future>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -98,6 +99,10 @@ public:
     GameObject* PieceObject(int id) const;
     bool PieceBounds(int id, Rect& out) const;
     bool playing() const { return playing_; }
+    // The solver is looking for a win of the level (after a share of a level not won yet).
+    bool solving() const { return solving_.valid(); }
+    // The seconds the solver may search.
+    static constexpr int kSolveBudget = 20;
 
 private:
     void Open();
@@ -108,6 +113,11 @@ private:
     void ShowProblem();
     void Status(const std::string& key, const std::string& english, std::vector<std::string> args = {});
     void BackFromPlay();
+    // Asks the solver, in a process of its own, for a win of the level as it stands; the
+    // answer is taken up in Update.
+    void Solve();
+    void TakeSolverAnswer();
+    void WriteShared();
     int PieceAt(Vector2 world) const;
     std::vector<Rect> OthersThan(int id) const;
     // Puts a UI element of the panel over a world rectangle.
@@ -135,6 +145,9 @@ private:
     nlohmann::json testedLevel_;
     PlayRecorder recorder_;
     const void* playedMap_ = nullptr;
+    // The solver's run: its answer (the winning actions, or null) and the level it was asked about.
+    std::future<nlohmann::json> solving_;
+    nlohmann::json solvedLevel_;
 };
 
 }  // namespace zr

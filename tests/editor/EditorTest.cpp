@@ -3,16 +3,19 @@
 // game that, won, becomes the level's solution; saving into My levels, sharing a level file, and
 // that file opened and won on a fresh data folder.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "editor/EdgeSnap.h"
 #include "editor/EditorScreen.h"
 #include "editor/MyLevels.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "flow/FlowFixture.h"
@@ -108,7 +111,7 @@ TEST_F(EditorTest, ALevelBuiltByDragIsPlayTestedWonSavedSharedAndWonAgainOnAFres
     EXPECT_NEAR(at.y, 2.2f, 0.21f);
     ASSERT_TRUE(e->PieceObject(wheel)) << "the wheel stands on the stage";
     EXPECT_TRUE(e->check().errors.empty()) << e->check().errors.front();
-    EXPECT_FALSE(Interactable("ShareButton")) << "not won yet";
+    EXPECT_FALSE(e->Won()) << "not won yet";
     const Json built = State(e);
     const std::string group = e->group();
 
@@ -126,7 +129,6 @@ TEST_F(EditorTest, ALevelBuiltByDragIsPlayTestedWonSavedSharedAndWonAgainOnAFres
     EXPECT_EQ(e->group(), group) << "and the palette's group";
     ASSERT_TRUE(e->Won());
     EXPECT_EQ(PlayerPrefs::GetString("MyLevelStar_playtest", ""), "") << "a play-test is nobody's progress";
-    EXPECT_TRUE(Interactable("ShareButton"));
 
     // Save, then share: the level is in My levels, and its file holds the play that won it.
     ASSERT_TRUE(Play(R"({"tap": "SaveButton"}, {"wait": 0.1}, {"tap": "ShareButton"}, {"wait": 0.1})"))
@@ -140,7 +142,6 @@ TEST_F(EditorTest, ALevelBuiltByDragIsPlayTestedWonSavedSharedAndWonAgainOnAFres
     // An edit after the win takes the right to share away until it is won again.
     Keys(KeyCode::RightArrow);
     EXPECT_FALSE(e->Won());
-    EXPECT_FALSE(Interactable("ShareButton"));
     Keys(KeyCode::Z, true);
     EXPECT_TRUE(e->Won()) << "undone, the level is the one won";
 
@@ -284,6 +285,32 @@ TEST_F(EditorTest, AProblemIsShownBesideItsPieceAndAnErrorStopsSaving) {
     EXPECT_TRUE(Interactable("SaveButton"));
 }
 
+// Not won by its author, a level shared goes to the solver first: its win becomes the level's
+// solution, and the file it writes is won by that solution on another player's data folder.
+TEST_F(EditorTest, ALevelNotWonIsSharedWithTheSolversWin) {
+    EditorScreen* e = OpenEditor();
+    ASSERT_TRUE(e);
+    ASSERT_NE(DragIn(e, "Obstance", {0.6f, 2.2f}), 0);
+    ASSERT_TRUE(Play(R"({"tap": "ShareButton"})")) << Output();
+    EXPECT_TRUE(e->solving());
+    for (int i = 0; i < 60 * 60 && e->solving(); ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(e->solving());
+    ASSERT_TRUE(e->Won());
+    ASSERT_TRUE(std::filesystem::exists(e->exported()));
+    LevelFile shared;
+    std::string why;
+    ASSERT_TRUE(MyLevels::ReadFile(e->exported(), shared, why)) << why;
+    EXPECT_EQ(shared.solution, e->Solution());
+    const std::string fresh = Paths::MakeTempDir("zipline-editor-solved");
+    Ran open = RunGame("--headless --data-dir '" + fresh + "' --open '" + e->exported() + "'");
+    EXPECT_EQ(open.status, 0) << open.output;
+    std::error_code ec;
+    std::filesystem::remove_all(fresh, ec);
+}
+
 // The back key in a play-test comes back to the editor as it was, not won; a saved level opens
 // again in the editor from My levels' edit button, piece for piece.
 TEST_F(EditorTest, TheBackKeyLeavesAPlayTestAndASavedLevelReopensFromMyLevels) {
@@ -307,6 +334,46 @@ TEST_F(EditorTest, TheBackKeyLeavesAPlayTestAndASavedLevelReopensFromMyLevels) {
     EXPECT_EQ(pieces.back().first, "Obstance");
     EXPECT_FALSE(e->draft().CanUndo()) << "a level opened starts a fresh edit list";
     EXPECT_EQ(e->draft().ToFile().level["children"], built["children"]);
+}
+
+// A finger on a phone: SDL hands touches to the input layer as pointer events of its touch
+// device, and they carry a piece in from the palette and move it as the mouse does.
+TEST_F(EditorTest, AFingerDragsAPieceInAndMovesIt) {
+    EditorScreen* e = OpenEditor();
+    ASSERT_TRUE(e);
+    int slot = ShowGroupOf(e, "Bomb");
+    ASSERT_GE(slot, 0);
+    auto touch = [](Uint32 type, Vector2 screen) {
+        SDL_Event ev{};
+        ev.type = type;
+        // Window points run down from the top; screen points up from the bottom.
+        const int x = static_cast<int>(screen.x),
+                  y = static_cast<int>(static_cast<float>(Screen::height()) - screen.y);
+        if (type == SDL_MOUSEMOTION) {
+            ev.motion.which = SDL_TOUCH_MOUSEID;
+            ev.motion.x = x;
+            ev.motion.y = y;
+        } else {
+            ev.button.which = SDL_TOUCH_MOUSEID;
+            ev.button.button = SDL_BUTTON_LEFT;
+            ev.button.x = x;
+            ev.button.y = y;
+        }
+        Input::HandleSdlEvent(ev);
+        Frame();
+    };
+    auto swipe = [&](Vector2 from, Vector2 to) {
+        touch(SDL_MOUSEBUTTONDOWN, from);
+        for (int i = 1; i <= 6; ++i) touch(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / 6));
+        touch(SDL_MOUSEBUTTONUP, to);
+    };
+    swipe(ScreenOf(("PaletteSlot" + std::to_string(slot + 1)).c_str()), ScreenOfWorld({-1.0f, -2.0f}));
+    ASSERT_EQ(e->draft().pieces().back().prefab, "Bomb");
+    const int bomb = e->draft().pieces().back().id;
+    EXPECT_NEAR(e->draft().Find(bomb)->position.x, -1.0f, 0.21f);
+    swipe(ScreenOfWorld(e->draft().Find(bomb)->position), ScreenOfWorld({1.4f, -2.0f}));
+    EXPECT_NEAR(e->draft().Find(bomb)->position.x, 1.4f, 0.21f) << "moved by the finger";
+    EXPECT_EQ(e->selected(), bomb);
 }
 
 TEST(EdgeSnapTest, APieceLinesUpWithANeighboursEdgeWithinReachElseStaysOnTheGrid) {
