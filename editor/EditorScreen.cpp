@@ -250,6 +250,10 @@ void EditorScreen::Back() {
 
 void EditorScreen::Leave() {
     if (GameController* game = GameController::instance) game->StopLevel();
+    // The working copies of the level go; what was saved stays in My levels.
+    std::error_code ec;
+    for (const char* name : {"editing-a.json", "editing-b.json"})
+        std::filesystem::remove(std::filesystem::path(MyLevels::Dir()) / name, ec);
     if (panel) panel->SetActive(false);
     ScreenStack::Close(this);
     if (Time::timeScale() == 0) Time::setTimeScale(1);
@@ -357,7 +361,18 @@ void EditorScreen::ShowState() {
     Interactable(saveButton.get(), sound);
     // Won, it is shared at once; not won, the solver looks for a win first.
     Interactable(exportButton.get(), sound && !solving_.valid());
-    if (tools) tools->SetActive(selected_ != 0);
+    if (tools) {
+        tools->SetActive(selected_ != 0);
+        // Only what the selection allows: the stage's markers only move; a piece scales when its
+        // prefab allows it (sliced pieces widen and narrow instead).
+        const DraftPiece* piece = selected_ > 0 ? draft_.Find(selected_) : nullptr;
+        const PalettePiece* kind = piece ? LevelFile::FindPiece(piece->prefab) : nullptr;
+        const bool scales = kind && (kind->scalable || kind->sized);
+        for (const char* name : {"RotateButton", "MirrorButton", "DeleteButton"})
+            if (GameObject* b = tools->FindChild(name)) b->SetActive(piece != nullptr);
+        for (const char* name : {"SmallerButton", "BiggerButton"})
+            if (GameObject* b = tools->FindChild(name)) b->SetActive(scales);
+    }
     Rect box;
     if (selection) {
         bool shown = selected_ != 0 && PieceBounds(selected_, box);
