@@ -197,7 +197,10 @@ void EditorScreen::OpenNew() {
         Log::Warning("EDITOR: there is no editor screen in the scene");
         return;
     }
-    e->draft_ = LevelDraft();
+    // A new level's title in the player's language (the player's own words from then on).
+    DraftSettings fresh;
+    fresh.title = LanguageComponent::Say({"editor_default_title", "MY LEVEL"});
+    e->draft_ = LevelDraft(fresh);
     e->selected_ = 0;
     e->group_ = 0;
     e->savedId_.clear();
@@ -715,20 +718,22 @@ void EditorScreen::Update() {
     if (solving_.valid() && solving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         TakeSolverAnswer();
     if (playing_) {
-        // A retry sets the level up afresh: the record starts again with it.
-        LevelGenerator* gen = LevelGenerator::Instance;
-        const void* map = gen ? static_cast<const void*>(gen->selectedLevelMap.get()) : nullptr;
-        if (map != playedMap_) {
-            playedMap_ = map;
-            recorder_.Begin();
-        }
-        recorder_.Frame();
         GameController* game = GameController::instance;
         if (game && game->isLevelDone && game->lastResult() > 0 && recorder_.recording()) {
             solution_ = recorder_.Solution();
             wonLevel_ = testedLevel_;
             recorder_.End();
         }
+        // A retry sets the level up afresh (each set-up makes a new, numbered copy of its map):
+        // the record starts again with it. (A finished level lets its copy go: no new start.)
+        LevelGenerator* gen = LevelGenerator::Instance;
+        LevelMap* map = gen ? gen->selectedLevelMap.get() : nullptr;
+        std::string copy = map && map->content ? map->content->name() : "";
+        if (!copy.empty() && copy != playedCopy_) {
+            playedCopy_ = copy;
+            recorder_.Begin();
+        }
+        recorder_.Frame();
         return;
     }
     if (!panel || !panel->activeInHierarchy()) return;
@@ -777,7 +782,7 @@ void EditorScreen::PlayTest() {
     };
     testedLevel_ = draft_.ToFile().level;
     playing_ = true;
-    playedMap_ = nullptr;
+    playedCopy_.clear();
     CloseSettings();
     if (panel) panel->SetActive(false);
     ScreenStack::Close(this);

@@ -144,7 +144,7 @@ private:
     bool playing_ = false;
     nlohmann::json testedLevel_;
     PlayRecorder recorder_;
-    const void* playedMap_ = nullptr;
+    std::string playedCopy_;
     // The solver's run: its answer (the winning actions, or null) and the level it was asked about.
     std::future<nlohmann::json> solving_;
     nlohmann::json solvedLevel_;

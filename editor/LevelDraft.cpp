@@ -12,7 +12,7 @@ Vector2 LevelDraft::Snap(Vector2 p, float grid) {
     return {std::round(p.x / grid) * grid, std::round(p.y / grid) * grid};
 }
 
-LevelDraft::LevelDraft() {
+LevelDraft::LevelDraft(const DraftSettings& settings) : settings_(settings) {
     // A new level stands on its start and end ledges.
     pieces_.push_back({nextId_++, "StartLedge", settings_.start});
     pieces_.push_back({nextId_++, "EndLedge", settings_.end});

@@ -42,7 +42,9 @@ public:
     static constexpr float kGrid = 0.2f;
     static Vector2 Snap(Vector2 p, float grid = kGrid);
 
-    LevelDraft();
+    LevelDraft() : LevelDraft(DraftSettings{}) {}
+    // A new level with these settings, standing on its start and end ledges.
+    explicit LevelDraft(const DraftSettings& settings);
     // A draft of a stored level (a level file the strict reader took), its edit list empty.
     explicit LevelDraft(const LevelFile& file);
     // The object name a piece takes in the level asset, by which the editor finds it in play.

@@ -117,7 +117,9 @@ TEST_F(EditorTest, ALevelBuiltByDragIsPlayTestedWonSavedSharedAndWonAgainOnAFres
 
     // The play-test is the real game with the real HUD; winning it and going on returns to the
     // editor as it was left.
+    // A first try dragged nowhere and replayed: only the try that wins is the solution.
     ASSERT_TRUE(Play(R"({"tap": "PlayTestButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
+        {"drag": [[-1.0, -1.0]]}, {"wait": 0.3}, {"tap": "ReplayButton"}, {"wait": 0.5},
         {"drag": ["target"]}, {"until": "rope_connected", "timeout": 3},
         {"hold": {"until": "hero_arrived", "timeout": 10}}, {"until": "level_done", "timeout": 10},
         {"expect": {"result": "won", "stars": 3}}, {"until": "shown:NextLevelButton", "timeout": 6},
@@ -128,6 +130,13 @@ TEST_F(EditorTest, ALevelBuiltByDragIsPlayTestedWonSavedSharedAndWonAgainOnAFres
     EXPECT_TRUE(e->draft().CanUndo()) << "so does the undo list";
     EXPECT_EQ(e->group(), group) << "and the palette's group";
     ASSERT_TRUE(e->Won());
+    int drags = 0, holds = 0;
+    for (const Json& a : e->Solution()) {
+        drags += a.contains("drag");
+        holds += a.contains("hold");
+    }
+    EXPECT_EQ(drags, 1) << "the winning try's drag alone: " << e->Solution().dump();
+    EXPECT_EQ(holds, 1) << e->Solution().dump();
     EXPECT_EQ(PlayerPrefs::GetString("MyLevelStar_playtest", ""), "") << "a play-test is nobody's progress";
 
     // Save, then share: the level is in My levels, and its file holds the play that won it.
@@ -311,19 +320,26 @@ TEST_F(EditorTest, ALevelNotWonIsSharedWithTheSolversWin) {
     std::filesystem::remove_all(fresh, ec);
 }
 
-// The back key in a play-test comes back to the editor as it was, not won; a saved level opens
+// The back key or home in a play-test comes back to the editor as it was, not won; a saved level opens
 // again in the editor from My levels' edit button, piece for piece.
 TEST_F(EditorTest, TheBackKeyLeavesAPlayTestAndASavedLevelReopensFromMyLevels) {
     EditorScreen* e = OpenEditor();
     ASSERT_TRUE(e);
     ASSERT_NE(DragIn(e, "Obstance", {0.6f, 2.2f}), 0);
     const Json built = State(e);
-    ASSERT_TRUE(Play(R"({"tap": "PlayTestButton"}, {"until": "screen:game", "timeout": 2}, {"wait": 0.5},
-        {"key": "Escape"}, {"until": "shown:PaletteSlot1", "timeout": 3})"))
-        << Output();
-    EXPECT_FALSE(e->playing());
-    EXPECT_FALSE(e->Won());
-    EXPECT_EQ(State(e), built);
+    // Out by the back key, and by the pause panel's home button.
+    for (const char* way : {R"({"key": "Escape"})",
+                            R"({"tap": "PauseButton"}, {"until": "shown:PauseHomeButton", "timeout": 2},
+                               {"tap": "PauseHomeButton"})"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(Play(std::string(R"({"tap": "PlayTestButton"}, {"until": "screen:game", "timeout": 2},
+            {"wait": 0.5}, )") +
+                         way + R"(, {"until": "shown:PaletteSlot1", "timeout": 3})"))
+            << Output();
+        EXPECT_FALSE(e->playing());
+        EXPECT_FALSE(e->Won());
+        EXPECT_EQ(State(e), built);
+    }
     ASSERT_TRUE(
         Play(R"({"tap": "SaveButton"}, {"tap": "EditorBackButton"}, {"until": "shown:Row1", "timeout": 2},
         {"tap": "EditButton"}, {"until": "shown:PaletteSlot1", "timeout": 2})"))
