@@ -200,15 +200,15 @@ LevelCheck LevelChecker::Check(GameMode mode, int level) {
                        LevelGenerator::AssetPath(LevelAssetName(mode, level)));
 }
 
-LevelCheck LevelChecker::CheckFile(GameMode mode, const std::string& path) {
+LevelCheck LevelChecker::CheckFile(GameMode mode, const std::string& path, bool settle) {
     LevelDataRef record = LevelData::Make(1, mode);
     record->custom = "check";
     record->file = path;
-    return CheckRecord(record, path, path);
+    return CheckRecord(record, path, path, settle);
 }
 
 LevelCheck LevelChecker::CheckRecord(const LevelDataRef& record, const std::string& name,
-                                     const std::string& path) {
+                                     const std::string& path, bool settle) {
     const GameMode mode = record->mode;
     LevelCheck out;
     out.level = record->level;
@@ -279,7 +279,7 @@ LevelCheck LevelChecker::CheckRecord(const LevelDataRef& record, const std::stri
     CheckFamilyFields(mode, *map, fail);
     CheckClearZones(*map, out.warnings);
     // Let the settling pause run out so the next level starts clean.
-    FrameLoop::RunFrames(15);
+    if (settle) FrameLoop::RunFrames(15);
     return out;
 }
 

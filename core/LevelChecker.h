@@ -60,8 +60,9 @@ public:
     // Loads and sets up one level on the current stage (the game scene must be loaded).
     static LevelCheck Check(GameMode mode, int level);
     // The same checks for a level asset file anywhere (a level of the player's own), set up as
-    // level 1 of its family.
-    static LevelCheck CheckFile(GameMode mode, const std::string& path);
+    // level 1 of its family. Without `settle` the level stays as set up, its frames not run (the
+    // editor shows it so, from inside a frame).
+    static LevelCheck CheckFile(GameMode mode, const std::string& path, bool settle = true);
     // Every level number of a family.
     static std::vector<LevelCheck> CheckFamily(GameMode mode);
 
@@ -83,7 +84,7 @@ public:
 
 private:
     static LevelCheck CheckRecord(const LevelDataRef& record, const std::string& name,
-                                  const std::string& path);
+                                  const std::string& path, bool settle = true);
 };
 
 }  // namespace zr

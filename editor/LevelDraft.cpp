@@ -12,10 +12,60 @@ Vector2 LevelDraft::Snap(Vector2 p, float grid) {
     return {std::round(p.x / grid) * grid, std::round(p.y / grid) * grid};
 }
 
-LevelDraft::LevelDraft() {
+LevelDraft::LevelDraft(const DraftSettings& settings) : settings_(settings) {
     // A new level stands on its start and end ledges.
     pieces_.push_back({nextId_++, "StartLedge", settings_.start});
     pieces_.push_back({nextId_++, "EndLedge", settings_.end});
+}
+
+namespace {
+Vector2 PairOf(const Json& j, Vector2 fallback) {
+    if (j.is_number()) return {j.get<float>(), j.get<float>()};
+    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>()};
+}
+}  // namespace
+
+LevelDraft::LevelDraft(const LevelFile& file) {
+    DraftSettings& s = settings_;
+    s.title = file.title;
+    s.author = file.author;
+    s.family = file.family;
+    const Json& level = file.level;
+    if (level.contains("components") && level["components"].is_array() && !level["components"].empty()) {
+        const Json& map = level["components"][0];
+        s.people = map.value("totalManInHouse", s.people);
+        s.oneStar = map.value("totalManRequire", s.oneStar);
+        s.threeStars = map.value("totalManMax", s.threeStars);
+        s.time = map.value("targetTime", s.time);
+        s.rope = map.value("maxLength", s.rope);
+    }
+    // The strict reader saw to the shape: Template, then Dynamic and Static.
+    const Json* placed = nullptr;
+    if (level.contains("children") && level["children"].is_array())
+        for (const Json& t : level["children"])
+            if (t.value("name", "") == "Template" && t.contains("children"))
+                for (const Json& c : t["children"])
+                    if (c.value("name", "") == "Static" && c.contains("children")) placed = &c["children"];
+    if (!placed) return;
+    for (const Json& node : *placed) {
+        std::string name = node.value("name", "");
+        Vector2 at = node.contains("position") ? PairOf(node["position"], {0, 0}) : Vector2{0, 0};
+        if (name == "StartPosition") s.start = at;
+        if (name == "EndPosition") s.end = at;
+        if (!node.contains("prefab") || !node["prefab"].is_string()) continue;
+        DraftPiece p{nextId_++, node["prefab"].get<std::string>(), at};
+        if (node.contains("rotation")) {
+            const Json& r = node["rotation"];
+            p.rotation = r.is_number()                   ? r.get<float>()
+                         : r.is_array() && r.size() == 3 ? r[2].get<float>()
+                                                         : 0;
+        }
+        if (node.contains("scale")) p.scale = PairOf(node["scale"], {1, 1});
+        if (node.contains("set") && node["set"].contains("SpriteRenderer"))
+            p.size = PairOf(node["set"]["SpriteRenderer"].value("size", Json()), {0, 0});
+        pieces_.push_back(std::move(p));
+    }
 }
 
 const DraftPiece* LevelDraft::Find(int id) const {
@@ -60,11 +110,11 @@ bool LevelDraft::Redo() {
     return true;
 }
 
-int LevelDraft::Place(const std::string& prefab, Vector2 p) {
+int LevelDraft::Place(const std::string& prefab, Vector2 p, float grid) {
     if (!LevelFile::FindPiece(prefab) || !std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
     Edit e;
     e.index = pieces_.size();
-    e.after = DraftPiece{nextId_++, prefab, Snap(p)};
+    e.after = DraftPiece{nextId_++, prefab, Snap(p, grid)};
     int id = e.after->id;
     Commit(std::move(e));
     return id;
@@ -80,11 +130,11 @@ bool LevelDraft::Change(int id, const std::function<bool(DraftPiece&)>& edit) {
     return false;
 }
 
-bool LevelDraft::Move(int id, Vector2 p) {
+bool LevelDraft::Move(int id, Vector2 p, float grid) {
     const float c = static_cast<float>(LevelFile::kMaxCoordinate);
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > c || std::fabs(p.y) > c) return false;
     return Change(id, [&](DraftPiece& d) {
-        d.position = Snap(p);
+        d.position = Snap(p, grid);
         return true;
     });
 }
@@ -150,7 +200,7 @@ LevelFile LevelDraft::ToFile(const Json& solution) const {
     Json children = Json::array({Json{{"name", "StartPosition"}, {"position", {s.start.x, s.start.y}}},
                                  Json{{"name", "EndPosition"}, {"position", {s.end.x, s.end.y}}}});
     for (const DraftPiece& p : pieces_) {
-        Json j{{"prefab", p.prefab}, {"position", {p.position.x, p.position.y}}};
+        Json j{{"prefab", p.prefab}, {"name", PieceName(p.id)}, {"position", {p.position.x, p.position.y}}};
         if (p.rotation != 0) j["rotation"] = p.rotation;
         if (p.scale.x != 1 || p.scale.y != 1) j["scale"] = {p.scale.x, p.scale.y};
         if (p.size.x > 0) {

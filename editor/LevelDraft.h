@@ -42,7 +42,13 @@ public:
     static constexpr float kGrid = 0.2f;
     static Vector2 Snap(Vector2 p, float grid = kGrid);
 
-    LevelDraft();
+    LevelDraft() : LevelDraft(DraftSettings{}) {}
+    // A new level with these settings, standing on its start and end ledges.
+    explicit LevelDraft(const DraftSettings& settings);
+    // A draft of a stored level (a level file the strict reader took), its edit list empty.
+    explicit LevelDraft(const LevelFile& file);
+    // The object name a piece takes in the level asset, by which the editor finds it in play.
+    static std::string PieceName(int id) { return "Piece" + std::to_string(id); }
 
     const std::vector<DraftPiece>& pieces() const { return pieces_; }
     const DraftSettings& settings() const { return settings_; }
@@ -50,9 +56,9 @@ public:
 
     // ---- Edits (each one undoable). False, changing nothing, when the edit does not apply (an
     // unknown piece or prefab, a scale the piece does not allow).
-    // Places a palette piece at p (snapped); its id, or 0.
-    int Place(const std::string& prefab, Vector2 p);
-    bool Move(int id, Vector2 p);
+    // Places a palette piece at p (snapped to `grid`; 0: as given); its id, or 0.
+    int Place(const std::string& prefab, Vector2 p, float grid = kGrid);
+    bool Move(int id, Vector2 p, float grid = kGrid);
     // Turns by `degrees` (the result kept within a turn).
     bool Rotate(int id, float degrees);
     bool Mirror(int id);

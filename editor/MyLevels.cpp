@@ -14,9 +14,9 @@
 namespace zr {
 namespace {
 
-std::vector<std::string> Ids() {
+std::vector<std::string> Ids(const char* key = MyLevels::kListKey) {
     std::vector<std::string> out;
-    std::string list = PlayerPrefs::GetString(MyLevels::kListKey, "");
+    std::string list = PlayerPrefs::GetString(key, "");
     size_t start = 0;
     while (start < list.size()) {
         size_t comma = list.find(',', start);
@@ -27,14 +27,20 @@ std::vector<std::string> Ids() {
         if (ok)
             out.push_back(id);
         else if (!id.empty())
-            Log::Warning("EDITOR: \"", id.substr(0, 40), "\" in ", MyLevels::kListKey,
-                         " is not a level id; left out");
+            Log::Warning("EDITOR: \"", id.substr(0, 40), "\" in ", key, " is not a level id; left out");
         start = comma + 1;
     }
     return out;
 }
 
 // Writes beside the target and renames over it, so a reader sees the old file or the new one.
+void WriteIds(const char* key, const std::vector<std::string>& ids) {
+    std::string list;
+    for (const std::string& id : ids) list += (list.empty() ? "" : ",") + id;
+    PlayerPrefs::SetString(key, list);
+    PlayerPrefs::Save();
+}
+
 bool WriteWhole(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::path tmp = path;
     tmp += ".part";
@@ -82,9 +88,8 @@ bool MyLevels::Store(const LevelFile& file, std::string& id, std::string& why) {
     }
     std::vector<std::string> ids = Ids();
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
-        std::string list = PlayerPrefs::GetString(kListKey, "");
-        PlayerPrefs::SetString(kListKey, list.empty() ? id : list + "," + id);
-        PlayerPrefs::Save();
+        ids.push_back(id);
+        WriteIds(kListKey, ids);
     }
     Log::Info("EDITOR: stored \"", file.title, "\" as my level ", id);
     return true;
@@ -155,6 +160,44 @@ LevelDataRef MyLevels::Record(const std::string& id) {
     record->file = asset.string();
     record->title = f.title;
     return record;
+}
+
+void MyLevels::MarkMade(const std::string& id) {
+    std::vector<std::string> made = Ids(kMadeKey);
+    if (std::find(made.begin(), made.end(), id) != made.end()) return;
+    made.push_back(id);
+    WriteIds(kMadeKey, made);
+}
+
+bool MyLevels::IsMade(const std::string& id) {
+    std::vector<std::string> made = Ids(kMadeKey);
+    return std::find(made.begin(), made.end(), id) != made.end();
+}
+
+void MyLevels::Remove(const std::string& id) {
+    for (const char* key : {kListKey, kMadeKey}) {
+        std::vector<std::string> ids = Ids(key);
+        auto it = std::find(ids.begin(), ids.end(), id);
+        if (it == ids.end()) continue;
+        ids.erase(it);
+        WriteIds(key, ids);
+    }
+}
+
+bool MyLevels::Export(const LevelFile& file, std::string& path, std::string& why) {
+    if (!file.Validate(why)) return false;
+    std::error_code ec;
+    std::filesystem::path dir = Paths::Data("shared");
+    std::filesystem::create_directories(dir, ec);
+    std::filesystem::path to = dir / (file.Id() + ".zipline");
+    if (!WriteWhole(to, file.Write())) {
+        why = "cannot write " + to.string();
+        Log::Error("EDITOR: ", why);
+        return false;
+    }
+    path = to.string();
+    Log::Info("EDITOR: shared \"", file.title, "\" as ", path);
+    return true;
 }
 
 }  // namespace zr

@@ -43,6 +43,15 @@ public:
     static LevelDataRef Record(const std::string& id);
     // The stored level file of a listed level.
     static bool Load(const std::string& id, LevelFile& out, std::string& why);
+    // Levels made in this game's editor (the preference "MyLevelsMade"), which the list lets
+    // the player edit; levels opened from a file are not.
+    static constexpr const char* kMadeKey = "MyLevelsMade";
+    static void MarkMade(const std::string& id);
+    static bool IsMade(const std::string& id);
+    // Takes a level off the list (its files stay until a level of the same id is stored again).
+    static void Remove(const std::string& id);
+    // Writes the level's file for sharing into the data folder's `shared/` folder; its path.
+    static bool Export(const LevelFile& file, std::string& path, std::string& why);
 };
 
 }  // namespace zr

@@ -1,5 +1,6 @@
 #include "editor/MyLevelsMenu.h"
 
+#include "editor/EditorScreen.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -22,6 +23,8 @@ void MyLevelsMenu::visit(FieldVisitor& v) {
     v.field("empty", empty);
     v.op("ToHome", this, &MyLevelsMenu::ToHome);
     v.op("PlayRow", this, &MyLevelsMenu::PlayRow);
+    v.op("EditRow", this, &MyLevelsMenu::EditRow);
+    v.op("NewLevel", this, &MyLevelsMenu::NewLevel);
 }
 
 void MyLevelsMenu::Show() {
@@ -43,6 +46,7 @@ void MyLevelsMenu::Show() {
             LanguageComponent::Show(a->GetComponent<Text>(),
                                     level.author.empty() ? TextKey{"my_levels_no_author", "BY SOMEONE"}
                                                          : TextKey{"my_levels_by", "BY {0}", {level.author}});
+        if (GameObject* edit = row->FindChild("EditButton")) edit->SetActive(MyLevels::IsMade(level.id));
         for (int s = 1; s <= 3; ++s)
             if (GameObject* star = row->FindChild("Star" + std::to_string(s)))
                 star->SetActive(level.stars >= s);
@@ -62,6 +66,17 @@ void MyLevelsMenu::PlayRow(int row) {
     }
     gameObject()->SetActive(false);
     Controller::Instance->StartRecord(record, screen::home);
+}
+
+void MyLevelsMenu::EditRow(int row) {
+    if (row < 0 || row >= static_cast<int>(shown_.size())) return;
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
+    if (!EditorScreen::OpenLevel(shown_[static_cast<size_t>(row)].id)) Show();
+}
+
+void MyLevelsMenu::NewLevel() {
+    if (SoundManager::Instance) SoundManager::Instance->ButtonSfx();
+    EditorScreen::OpenNew();
 }
 
 void MyLevelsMenu::ToHome() {

@@ -15,7 +15,8 @@ class MyLevelsMenu : public SingleInstance<MyLevelsMenu> {
 public:
     ZR_INSTANCE_NAME(instance)
     // ---- Set in the prefab: one row per shown level (its children "Title", "Author" and the gold
-    // stars "Star1" to "Star3"), and the line shown when the list is empty.
+    // stars "Star1" to "Star3", and "EditButton" shown on the player's own levels), and the line
+    // shown when the list is empty.
     std::vector<Ref<GameObject>> rows;
     Ref<GameObject> empty;
 
@@ -24,6 +25,9 @@ public:
     void Show();
     // Plays the level of row `row` (from 0).
     void PlayRow(int row);
+    // Opens the editor on the level of row `row` (a level the player made here), or on a new one.
+    void EditRow(int row);
+    void NewLevel();
     // Back home.
     void ToHome();
     // What the rows show (the first rows.size() levels of the list).

@@ -183,6 +183,12 @@ void Controller::OnClickButtonHome() {
 }
 
 Coroutine Controller::GoHome() {
+    // A level that knows its own way out (the editor's play-test) goes there, not home.
+    if (started_ && gameController && gameController->selectedLevelData &&
+        gameController->selectedLevelData->leave) {
+        GameToLevel();
+        co_return;
+    }
     // The level in play stops before anything else: its sequences could open a panel over home.
     // (At start-up nothing plays and nothing is open yet.)
     if (started_) {
@@ -266,10 +272,20 @@ void Controller::LevelToChap() {
 
 void Controller::GameToLevel() {
     GameMode mode = GameMode::Normal;
+    std::function<void()> leave;
     if (gameController) {
-        if (gameController->selectedLevelData) mode = gameController->selectedLevelData->mode;
+        if (gameController->selectedLevelData) {
+            mode = gameController->selectedLevelData->mode;
+            leave = gameController->selectedLevelData->leave;
+        }
         gameController->StopLevel();
         gameController->selectedLevelData = LevelData::Make(0, GameMode::Normal);
+    }
+    if (leave) {
+        ScreenStack::HideAll();
+        if (Time::timeScale() == 0) Time::setTimeScale(1);
+        leave();
+        return;
     }
     SetShown(topUI, true);
     if (mode == GameMode::Normal && prev == screen::menuchap && menuLevelController) {

@@ -2,6 +2,7 @@
 // The record that names one level: its number (from 1) and family, and the record of the level
 // after it. Records are shared by reference; two are equal when level and mode are.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,11 @@ public:
     std::string file;
     // Its title (shown where a catalogue level shows its number).
     std::string title;
+    // Where leaving the level goes instead of home or the level list (the editor's play-test);
+    // empty for every other level.
+    std::function<void()> leave;
+    // The id of the editor's play-test: its wins are nobody's progress.
+    static constexpr const char* kPlayTest = "playtest";
 
     bool Equals(const LevelData* other) const {
         return other && other->level == level && other->mode == mode && other->custom == custom;

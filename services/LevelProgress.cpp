@@ -6,6 +6,7 @@
 #include "engine/base/Saturate.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "services/LevelCatalogue.h"
+#include "services/LevelData.h"
 #include "services/PrefInfo.h"
 #include "services/PrefInfo1.h"
 #include "services/PrefKeys.h"
@@ -16,8 +17,9 @@ namespace {
 // A level of the player's own keeps its best stars apart from the catalogue's progress.
 StoredWin StoreMyLevelStars(const LevelResult& result, int stars) {
     StoredWin win;
-    win.before = LevelProgress::MyLevelStars(result.custom);
     win.stars = std::clamp(stars, 1, 3);
+    if (result.custom == LevelData::kPlayTest) return win;
+    win.before = LevelProgress::MyLevelStars(result.custom);
     if (win.stars > win.before) PlayerPrefs::SetInt(LevelProgress::MyLevelStarKey(result.custom), win.stars);
     Log::Info("GAME: stored the win of my level ", result.custom, ": ", win.stars, " stars (best before ",
               win.before, ")");
