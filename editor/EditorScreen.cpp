@@ -1,10 +1,10 @@
 #include "editor/EditorScreen.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "core/LevelGenerator.h"
 #include "core/LevelMap.h"
@@ -447,10 +447,17 @@ void EditorScreen::ShowProblem() {
     if (problem) problem->SetActive(shown);
     if (problemNote) problemNote->SetActive(shown);
     if (!shown) return;
+    // The piece the problem names ("... Piece12 ..."), if any.
     int at = 0;
-    std::smatch m;
-    static const std::regex piece("Piece([0-9]+)");
-    if (std::regex_search(what, m, piece)) at = std::stoi(m[1].str());
+    for (size_t p = what.find("Piece"); p != std::string::npos; p = what.find("Piece", p + 1)) {
+        const char* digits = what.data() + p + 5;
+        int n = 0;
+        auto [end, ec] = std::from_chars(digits, what.data() + what.size(), n);
+        if (ec == std::errc() && end != digits) {
+            at = n;
+            break;
+        }
+    }
     TextKey say{"editor_problem_other", "THIS LEVEL CANNOT BE PLAYED"};
     if (what.find("under the top bar") != std::string::npos ||
         what.find("under the bottom") != std::string::npos)
