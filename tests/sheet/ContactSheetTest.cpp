@@ -124,10 +124,36 @@ TEST_F(ContactSheetTest, MissingLevelsLeaveTheirCellsEmptyAndAnEmptyBlockIsRefus
                                   std::to_string(cell + 1) + ".json");
         EXPECT_EQ(colours.size() > 40u, shipped) << "level " << cell + 1;
     }
-    Ran empty = RunGame("--headless --sheet Challenge 3 '" + dir + "/none.png'");
-    EXPECT_EQ(empty.status, 1);
-    EXPECT_THAT(empty.output, HasSubstr("SHEET: Challenge has no level from 25 to 36"));
-    EXPECT_FALSE(fs::exists(dir + "/none.png"));
+
+    // A block of twelve with no level shipped yet: the families fill up as content lands, so look
+    // for one rather than name it.
+    struct Family {
+        const char* name;
+        const char* folder;
+        int chapters;
+    };
+    const Family families[] = {{"Challenge", "ChallengeRemote1", 3},
+                               {"Time", "TimeRemote1", 7},
+                               {"Limit", "LimitRemote1", 5},
+                               {"Normal", "NormalRemote1", 10}};
+    for (const Family& f : families) {
+        for (int chapter = 1; chapter <= f.chapters; ++chapter) {
+            const int first = 12 * (chapter - 1) + 1;
+            bool none = true;
+            for (int level = first; level < first + 12 && none; ++level)
+                none = !fs::exists(std::string(ZIPLINE_SOURCE_DIR) + "/assets/levels/" + f.folder +
+                                   "/Level " + std::to_string(level) + ".json");
+            if (!none) continue;
+            Ran empty = RunGame("--headless --sheet " + std::string(f.name) + " " + std::to_string(chapter) +
+                                " '" + dir + "/none.png'");
+            EXPECT_EQ(empty.status, 1);
+            EXPECT_THAT(empty.output, HasSubstr("SHEET: " + std::string(f.name) + " has no level from " +
+                                                std::to_string(first) + " to " + std::to_string(first + 11)));
+            EXPECT_FALSE(fs::exists(dir + "/none.png"));
+            return;
+        }
+    }
+    GTEST_SKIP() << "every block of every family has a level: no empty block left to refuse";
 }
 
 TEST_F(ContactSheetTest, AMalformedRequestIsRefusedBeforeAnythingRuns) {
