@@ -38,7 +38,12 @@ void Laser::Update() {
 bool Laser::Fire(Transform* from, uint32_t mask, LineRenderer* line) {
     if (!from) return false;
     Vector3 origin = from->position();
-    Vector3 dir = from->right();
+    // The emitter's own +x as drawn: a mirrored emitter (a flipped scale on it or above it) fires
+    // the other way, as its picture faces.
+    Vector3 dir = from->TransformVector(Vector3::right());
+    dir.z = 0;
+    const float length = dir.magnitude();
+    dir = length > 1e-6f ? dir / length : from->right();
     if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(dir.x) ||
         !std::isfinite(dir.y))
         return false;

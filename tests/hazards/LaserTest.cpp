@@ -38,6 +38,8 @@ TEST_F(LaserTest, TheBeamStopsAtTheFirstThingItsMaskSeesAndKillsOnlyAPersonThere
         // Where the beam should end, from the emitter at (-3, 0).
         Vector2 end;
         bool frontPersonDies;
+        // -1: mirrored by a flipped scale, as the editor's mirror and a level's scale do it.
+        float scaleX = 1;
     };
     Human* front = nullptr;
     Human* back = nullptr;
@@ -69,6 +71,15 @@ TEST_F(LaserTest, TheBeamStopsAtTheFirstThingItsMaskSeesAndKillsOnlyAPersonThere
          },
          {-kPersonRadius, 0},
          true},
+        {"mirrored, it fires the way it faces and spares whoever stands behind it",
+         0,
+         [&] {
+             Wall({-5, 0}, {1, 2});
+             back = StandingPerson({0, 0});
+         },
+         {-4.5f, 0},
+         false,
+         -1},
     };
     bool first = true;
     for (const Case& c : cases) {
@@ -81,6 +92,7 @@ TEST_F(LaserTest, TheBeamStopsAtTheFirstThingItsMaskSeesAndKillsOnlyAPersonThere
         front = back = nullptr;
         c.build();
         GameObject* laser = Place("Laser", origin, c.degrees);
+        laser->transform()->setLocalScale({c.scaleX, 1, 1});
         Settle();
         Frame();
         LineRenderer* line = Line(laser);
