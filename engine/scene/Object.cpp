@@ -29,6 +29,7 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(s.generation.size());
         s.generation.push_back(1);
+        handles_ = {s.generation.data(), s.generation.size()};
     }
     gen_ = s.generation[slot_];
     id_ = s.nextId++;
@@ -40,11 +41,6 @@ Object::~Object() {
     ++s.generation[slot_];
     s.freeList.push_back(slot_);
     --s.live;
-}
-
-bool Object::HandleAlive(uint32_t slot, uint32_t gen) {
-    const Slots& s = S();
-    return slot < s.generation.size() && s.generation[slot] == gen;
 }
 
 size_t Object::LiveCount() {

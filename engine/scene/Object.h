@@ -22,11 +22,22 @@ public:
     // Handle internals, used by Ref.
     uint32_t handleSlot() const { return slot_; }
     uint32_t handleGeneration() const { return gen_; }
-    static bool HandleAlive(uint32_t slot, uint32_t gen);
+    // Inline: every Ref read asks it (contact dispatch, coroutines, UI refs).
+    static bool HandleAlive(uint32_t slot, uint32_t gen) {
+        return slot < handles_.size && handles_.generation[slot] == gen;
+    }
     // Number of live objects (for leak checks in tests).
     static size_t LiveCount();
 
 private:
+    // A view of the slot map's generations, refreshed whenever the map grows. Plain data, so it
+    // is valid before any constructor runs and after every destructor.
+    struct HandleView {
+        const uint32_t* generation;
+        size_t size;
+    };
+    static inline HandleView handles_;  // zero until the first object
+
     uint32_t slot_;
     uint32_t gen_;
     uint64_t id_;

@@ -128,16 +128,24 @@ void World::LeaveWorld(Component* c) {
 }
 
 void World::SetInWorld(GameObject* go, bool inWorld) {
-    go->inWorld_ = inWorld;
+    // The tree's version moves before and after the walk rather than at every object (each
+    // bump walks up to the root), so what the callbacks cached during the walk is seen as old.
+    struct Walk {
+        static void Visit(GameObject* g, bool in) {
+            g->inWorld_ = in;
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                if (in)
+                    EnterWorld(c);
+                else
+                    LeaveWorld(c);
+            }
+            for (auto& ch : g->children_) Visit(ch.get(), in);
+        }
+    };
     GameObject::HierarchyChanged(go);
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        if (inWorld)
-            EnterWorld(c);
-        else
-            LeaveWorld(c);
-    }
-    for (auto& ch : go->children_) SetInWorld(ch.get(), inWorld);
+    Walk::Visit(go, inWorld);
+    GameObject::HierarchyChanged(go);
 }
 
 template <class Fn>
