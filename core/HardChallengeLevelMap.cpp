@@ -115,6 +115,17 @@ void HardChallengeLevelMap::SetUp(LevelDataRef data, IOnLevelFinished* l) {
     PlayPlane("Idle");
 }
 
+bool HardChallengeLevelMap::AcceptsRopeTarget(const GameObject* target) const {
+    if (!target) return false;
+    for (size_t i = 0; i < midPoints.size(); ++i) {
+        const GameObject* stop = midPoints[i].get();
+        if (!stop) continue;
+        for (const GameObject* g = target; g; g = g->parent())
+            if (g == stop) return static_cast<int>(i) == currentRound;
+    }
+    return IsLastRound();
+}
+
 float HardChallengeLevelMap::CameraHeight(int round) const {
     if (round <= 0 || round - 1 >= static_cast<int>(startPoints.size()) ||
         !startPoints[static_cast<size_t>(round - 1)])

@@ -43,6 +43,9 @@ public:
     void RemovePeople() override;
     int GetTotalRound() const override { return static_cast<int>(targetManCounts.size()) + 1; }
     bool HeroFollowsLastRelease() const override { return false; }
+    // Only the current round's target: its stop's, or the plane's in the last round. A rope
+    // dragged past the stop to the plane (or to a later stop) does not skip the rounds between.
+    bool AcceptsRopeTarget(const GameObject* target) const override;
     LevelResult Result(int stars, bool skipped = false) const override;
     int Rounds() const { return static_cast<int>(targetManCounts.size()); }
     bool IsLastRound() const { return currentRound >= Rounds() - 1; }

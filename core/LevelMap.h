@@ -66,6 +66,8 @@ public:
     // Whether the hero follows the last person released (the rounds challenge sends him only
     // to the plane, when its last round is won).
     virtual bool HeroFollowsLastRelease() const { return true; }
+    // Whether the rope may connect to that target now (every target, but in the rounds family).
+    virtual bool AcceptsRopeTarget(const GameObject* /*target*/) const { return true; }
     // True during the settling pause after activation.
     bool isSettling() const { return settling_; }
     // Stores the record and runs the settling pause only.

@@ -437,7 +437,14 @@ bool RopeController::Unwrap(Vector2 h, bool strict) {
 
 // ---- The target.
 
+// A target the level does not take now (a later round's, in the rounds family) is no target.
+static bool TargetTaken(const Collider2D* target) {
+    LevelMap* map = LevelGenerator::CurrentMap();
+    return !map || !target || map->AcceptsRopeTarget(target->gameObject());
+}
+
 void RopeController::OnHeadTrigger(Collider2D* collision) {
+    if (!TargetTaken(collision)) return;
     wasHeadTrigger = true;
     if (wasConnected || !collision) return;
     endPosition = collision->transform()->position();
@@ -448,6 +455,7 @@ void RopeController::OnHeadTrigger(Collider2D* collision) {
 }
 
 void RopeController::OnHeadUntrigger(Collider2D* collision) {
+    if (!TargetTaken(collision)) return;
     wasHeadTrigger = false;
     if (!wasConnected) return;
     if (HumanController::instance) HumanController::instance->OnRopeDisconnected();

@@ -263,6 +263,23 @@ TEST_F(RoundsTest, ARoundWaitsForTheLastPersonAtTheStartThenItsSavedPeopleStartT
     EXPECT_EQ(game->lastResult(), 0);
 }
 
+// Only the current round's target takes the rope: in the shipped first level the plane's target
+// shows under the first round's view, and a rope dragged there must not skip the stop.
+TEST_F(RoundsTest, ARopeDraggedPastTheStopToThePlaneConnectsOnlyInTheLastRound) {
+    LevelGenerator::SetLevelsDir("");
+    Boot();
+    ASSERT_TRUE(Play(R"({"start": {"family": "Challenge", "level": 1}}, {"drag": ["target"]}, {"wait": 0.5},
+                        {"expect": {"rope": {"connected": false}}})"))
+        << Output();
+    // Back to the stop, the round's own target; then the last round connects at the plane.
+    ASSERT_TRUE(
+        Play(R"({"drag": ["hand", [2.6, -3.8]]}, {"until": "rope_connected", "timeout": 3}, {"hold": 1.6},
+                        {"until": "people_idle", "timeout": 12}, {"wait": 1.5}, {"drag": ["target"]},
+                        {"until": "rope_connected", "timeout": 3}, {"hold": {"until": "level_done", "timeout": 20}},
+                        {"expect": {"result": "won", "stars": 3, "saved": 4, "dead": 0}})"))
+        << Output();
+}
+
 TEST_F(RoundsTest, AReplayWhileTheCameraMovesDownStartsTheLevelAfreshAtTheTop) {
     StartRounds();
     ASSERT_TRUE(Play(R"({"drag": [[2.6, -3.8]]}, {"until": "rope_connected", "timeout": 3}, {"hold": 1.6},
