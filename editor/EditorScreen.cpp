@@ -526,20 +526,15 @@ void EditorScreen::DeleteSelected() {
 }
 
 void EditorScreen::Bigger() {
-    const DraftPiece* p = selected_ > 0 ? draft_.Find(selected_) : nullptr;
-    const PalettePiece* kind = p ? LevelFile::FindPiece(p->prefab) : nullptr;
-    if (!kind) return;
-    if (kind->sized) {
-        Vector2 size = p->size;
-        Rect b;
-        if (size.x <= 0 && PieceBounds(p->id, b)) size = {b.width, b.height};
-        Edited(draft_.Resize(p->id, {size.x * kScaleStep, size.y}));
-        return;
-    }
-    Edited(draft_.Scale(p->id, kScaleStep));
+    ScaleSelected(true);
 }
 
 void EditorScreen::Smaller() {
+    ScaleSelected(false);
+}
+
+// A sliced piece grows or shrinks in width; any other piece by its scale.
+void EditorScreen::ScaleSelected(bool grow) {
     const DraftPiece* p = selected_ > 0 ? draft_.Find(selected_) : nullptr;
     const PalettePiece* kind = p ? LevelFile::FindPiece(p->prefab) : nullptr;
     if (!kind) return;
@@ -547,10 +542,10 @@ void EditorScreen::Smaller() {
         Vector2 size = p->size;
         Rect b;
         if (size.x <= 0 && PieceBounds(p->id, b)) size = {b.width, b.height};
-        Edited(draft_.Resize(p->id, {size.x / kScaleStep, size.y}));
+        Edited(draft_.Resize(p->id, {grow ? size.x * kScaleStep : size.x / kScaleStep, size.y}));
         return;
     }
-    Edited(draft_.Scale(p->id, 1 / kScaleStep));
+    Edited(draft_.Scale(p->id, grow ? kScaleStep : 1 / kScaleStep));
 }
 
 void EditorScreen::Nudge(Vector2 by) {

@@ -105,6 +105,8 @@ public:
     static constexpr int kSolveBudget = 20;
 
 private:
+    // The selection one step bigger (grow) or smaller.
+    void ScaleSelected(bool grow);
     void Open();
     void Leave();
     void Rebuild();
